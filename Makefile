@@ -1,0 +1,41 @@
+# make run: install what is missing, build, start the drill.
+# make test: install what is missing, build, run every test (plain and sanitizer builds).
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-plain test-sanitize clean format
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	bash scripts/run.sh $(BUILD)/pomurika
+
+test: deps
+	$(MAKE) test-plain test-sanitize
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure
+
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPOMURIKA_SANITIZE=ON
+
+test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -L unit
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

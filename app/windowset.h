@@ -1,0 +1,13 @@
+#pragma once
+
+namespace app {
+
+// Creates the ten windows in their fixed order, each window's creation handler running once
+// its program-wide reference is set; the backdrop shows as soon as it exists.
+void createWindowSet();
+// What entering the event loop does first: show the main window.
+void showMainWindow();
+// Destroys the windows and zeroes every counter, as at a fresh start.
+void destroyWindowSet();
+
+} // namespace app

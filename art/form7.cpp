@@ -1,0 +1,20 @@
+#include "art/form7.h"
+
+TForm7* Form7 = nullptr;
+
+namespace {
+
+const ui::WindowLayout windowLayout{
+    .name = QStringLiteral("Form7"),
+    .caption = QStringLiteral("Form7"),
+    .left = 33,
+    .top = 13,
+    .clientWidth = 635,
+    .clientHeight = 392,
+    .border = ui::Border::Single,
+    .colour = QColor(240, 240, 240),
+};
+
+} // namespace
+
+TForm7::TForm7() : ui::Window(windowLayout) {}

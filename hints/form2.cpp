@@ -1,0 +1,51 @@
+#include "hints/form2.h"
+
+#include "drill/entry.h"
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+const ui::WindowLayout windowLayout{
+    .name = QStringLiteral("Form2"),
+    .caption = QStringLiteral("　　　　"),
+    .left = 63,
+    .top = 29,
+    .clientWidth = 109,
+    .clientHeight = 412,
+    .keyPreview = true,
+};
+
+// Two fives, split by a wider gap after the fifth row.
+constexpr int rowTops[10] = {24, 56, 88, 120, 152, 200, 232, 264, 296, 328};
+
+ui::Image* makeTile(QWidget* parent, int number, int left, int row, const char* picture) {
+    return new ui::Image(parent, {QStringLiteral("Image%1").arg(number),
+                                  {left, rowTops[row], 33, 33},
+                                  true,
+                                  false,
+                                  QString::fromLatin1(picture)});
+}
+
+} // namespace
+
+TForm2::TForm2() : ui::Window(windowLayout) {
+    // Creation order is stacking order: each overlay lies under its dango.
+    for (int k = 10; k >= 1; --k)
+        Image[k + 20] = makeTile(this, k + 20, 16, k - 1, ":/assets/tile_green.bmp");
+    for (int k = 1; k <= 10; ++k)
+        Image[k] = makeTile(this, k, 16, k - 1, ":/assets/tile_blue.bmp");
+    for (int k = 11; k <= 20; ++k)
+        Image[k] = makeTile(this, k, 64, k - 11, ":/assets/tile_yellow.bmp");
+    Button1 = ui::makeButton(this, {"Button1", {0, 399, 113, 17}, ""});
+
+    onCreate("Form2.FormCreate", [this] { FormCreate(this); });
+    onKeyPress("Form2.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+}
+
+void TForm2::FormCreate(QObject*) {
+    for (ui::Image* overlay : overlays())
+        overlay->hide();
+}
+
+void TForm2::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/window.h"
+
+// The reward for fifty correct answers in a row; it stays until "もっとやる".
+class TForm3 : public ui::Window {
+    Q_OBJECT
+
+public:
+    TForm3();
+
+    ui::Label* Label1; // the run length, written by the judge
+    ui::Label* Label2;
+    QPushButton* BitBtn1; // "もっとやる"
+
+    void BitBtn1Click(QObject* Sender);
+};
+
+extern TForm3* Form3;

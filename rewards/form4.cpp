@@ -1,0 +1,48 @@
+#include "rewards/form4.h"
+
+#include "drill/entry.h"
+
+TForm4* Form4 = nullptr;
+Form4State Form4Counters;
+
+namespace {
+
+const ui::WindowLayout windowLayout{
+    .name = QStringLiteral("Form4"),
+    .caption = QStringLiteral("　　"),
+    .left = 6,
+    .top = 255,
+    .clientWidth = 178,
+    .clientHeight = 186,
+    .colour = QColor(255, 128, 255),
+};
+
+ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, const QString& face) {
+    return {name,  at,   caption,      {face, 19, ui::clBlack},
+            true,  false, ui::clWhite, ui::LabelSizing::SizeToText};
+}
+
+} // namespace
+
+TForm4::TForm4() : ui::Window(windowLayout) {
+    Label1 = new ui::Label(this, onWhite("Label1", {40, 40, 95, 19}, "よかったね", ui::msGothic));
+    Label2 =
+        new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", ui::msPGothic));
+    Label3 =
+        new ui::Label(this, onWhite("Label3", {40, 88, 102, 19}, "あっていたよ", ui::msPGothic));
+    Timer1 = new ui::Timer(this, "Timer1", 500, "Form4.Timer1Timer",
+                           [this](QObject* s) { Timer1Timer(s); });
+    // No key preview: the window holds no control that takes the focus, so keys come to it.
+    onKeyPress("Form4.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+}
+
+void TForm4::Timer1Timer(QObject*) {
+    if (isVisible())
+        Form4Counters.Form4Ticks += 1;
+    if (Form4Counters.Form4Ticks == 8) {
+        hide();
+        Form4Counters.Form4Ticks = 0;
+    }
+}
+
+void TForm4::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

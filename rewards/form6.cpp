@@ -1,0 +1,28 @@
+#include "rewards/form6.h"
+
+#include "drill/entry.h"
+
+TForm6* Form6 = nullptr;
+
+namespace {
+
+const ui::WindowLayout windowLayout{
+    .name = QStringLiteral("Form6"),
+    .caption = QStringLiteral("　　"),
+    .left = 481,
+    .top = -2,
+    .clientWidth = 134,
+    .clientHeight = 198,
+    .keyPreview = true,
+};
+
+} // namespace
+
+TForm6::TForm6() : ui::Window(windowLayout) {
+    Label1 = new ui::Label(this, {"Label1", {16, 144, 105, 24}, " やあ！ ",
+                                  {ui::msGothic, 24, ui::clNavy, true}, true, false, ui::clSilver,
+                                  ui::LabelSizing::SizeToText});
+    onKeyPress("Form6.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+}
+
+void TForm6::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -1,0 +1,63 @@
+#include "tests/support/fixture.h"
+
+#include "hints/form2.h"
+#include "ui/beep.h"
+#include "ui/failure.h"
+#include "ui/random.h"
+
+namespace testing {
+
+void prepareHeadless() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ui::Timer::setManualTicks(true);
+}
+
+void startProgram(std::uint64_t clockStart) {
+    ui::random().setClock([next = clockStart]() mutable { return next++; });
+    app::createWindowSet();
+    app::showMainWindow();
+}
+
+void stopProgram() {
+    app::destroyWindowSet();
+    ui::random().setClock({});
+}
+
+void runStartSequence() {
+    for (int i = 0; i < 6; ++i)
+        Form10->Timer1Timer(Form10->Timer1);
+}
+
+void poseProblem(int minuend, int subtrahend) {
+    DRIMOLA->Button13Click(DRIMOLA->Button13);
+    DRIMOLA->Label1->setCaption(QString::number(minuend));
+    DRIMOLA->Label3->setCaption(QString::number(subtrahend));
+    Drill.CorrectAnswer = minuend - subtrahend;
+    DRIMOLA->Button14Click(DRIMOLA->Button14);
+}
+
+void answer(int digit) {
+    QPushButton* const keys[] = {DRIMOLA->Button10, DRIMOLA->Button1, DRIMOLA->Button2,
+                                 DRIMOLA->Button3,  DRIMOLA->Button4, DRIMOLA->Button5,
+                                 DRIMOLA->Button6,  DRIMOLA->Button7, DRIMOLA->Button8,
+                                 DRIMOLA->Button9};
+    keys[digit]->click();
+    for (int i = 0; i < 5; ++i)
+        DRIMOLA->Timer3Timer(DRIMOLA->Timer3);
+}
+
+FailureLog::FailureLog() {
+    ui::setFailureReporter(
+        [this](const QString&, const QString& message) { messages.append(message); });
+}
+
+FailureLog::~FailureLog() { ui::setFailureReporter({}); }
+
+BeepCounter::BeepCounter() {
+    ui::setBeeper([this] { ++count; });
+}
+
+BeepCounter::~BeepCounter() { ui::setBeeper({}); }
+
+} // namespace testing

@@ -1,0 +1,213 @@
+// Start-up: the window set, the backdrop's start sequence and ending the program.
+#include "tests/support/fixture.h"
+
+#include "art/form1.h"
+#include "art/form7.h"
+#include "art/form9.h"
+#include "hints/form2.h"
+#include "rewards/form3.h"
+#include "rewards/form4.h"
+#include "rewards/form5.h"
+#include "rewards/form6.h"
+
+#include <algorithm>
+#include <QTimer>
+
+using namespace testing;
+
+namespace {
+
+QList<ui::Window*> allWindows() {
+    return {DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form1, Form7, Form9, Form10};
+}
+
+QStringList showingWindows() {
+    QStringList names;
+    for (ui::Window* w : allWindows())
+        if (w->isVisible())
+            names << w->name();
+    return names;
+}
+
+// Lets the platform expose and paint the shown windows, as the running loop does.
+void settle() {
+    QVERIFY(QTest::qWaitForWindowExposed(Form10));
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop until the program ends it, or gives up after five seconds.
+int runLoopUntilEnd() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    return QApplication::exec();
+}
+
+void tick(int times = 1) {
+    for (int i = 0; i < times; ++i)
+        Form10->Timer1Timer(Form10->Timer1);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { startProgram(); }
+    void cleanup() { stopProgram(); }
+
+    void creationOrderGivesEachHandlerWhatItNeeds() {
+        stopProgram();
+        // Form9's creation handler runs the picture distribution: it needs every window made
+        // before it and must run before the backdrop exists.
+        {
+            FailureLog failures;
+            startProgram();
+            QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join('\n')));
+        }
+        for (ui::Window* w : allWindows())
+            QVERIFY(w != nullptr);
+        const QStringList expected{"DRIMOLA", "Form2", "Form3", "Form4", "Form5",
+                                   "Form6",   "Form1", "Form7", "Form9", "Form10"};
+        QList<ui::Window*> windows = allWindows();
+        std::sort(windows.begin(), windows.end(), [](ui::Window* a, ui::Window* b) {
+            return a->creationSerial() < b->creationSerial();
+        });
+        QStringList created;
+        for (ui::Window* w : windows)
+            created << w->name();
+        QCOMPARE(created, expected);
+        // Form2's creation handler hid the empty places.
+        for (ui::Image* overlay : Form2->overlays())
+            QVERIFY(overlay->isHidden());
+    }
+
+    void onlyBackdropAndMainWindowShowWhenTheLoopStarts() {
+        QCOMPARE(showingWindows(), (QStringList{"DRIMOLA", "Form10"}));
+        QCOMPARE(Drill.ProblemsDone, 0);
+        QCOMPARE(Form10->windowTitle(), QString("Form10"));
+        QCOMPARE(Form10->border(), ui::Border::SingleNoButtons);
+    }
+
+    void startSequenceStepByStep() {
+        tick();
+        QCOMPARE(Form10->border(), ui::Border::None);
+        QVERIFY(Form10->isVisible());
+        tick(2);
+        QVERIFY(!Form9->isVisible());
+        tick();
+        QCOMPARE(Backdrop.BackdropTicks, 4);
+        QVERIFY(Form9->isVisible());
+        QCOMPARE(Drill.ProblemsDone, 0);
+        tick();
+        QVERIFY(DRIMOLA->frontSerial() > Form9->frontSerial());
+        QCOMPARE(Drill.ProblemsDone, 0);
+        tick();
+        QCOMPARE(Drill.ProblemsDone, 1);
+        QCOMPARE(DRIMOLA->Edit1->text(), QString("0"));
+        QVERIFY(DRIMOLA->Label1->isVisible());
+        QVERIFY(Drill.CorrectAnswer >= 1 && Drill.CorrectAnswer <= 9);
+        tick(100);
+        QCOMPARE(Drill.ProblemsDone, 1);
+    }
+
+    void backdropCoversTheScreen() {
+        tick();
+        QCOMPARE(Form10->geometry(), Form10->screen()->geometry());
+    }
+
+    void borderChangeRepaintsAndTheSequenceRunsAgain() {
+        tick();
+        settle();
+        QCOMPARE(Backdrop.BackdropTicks, 0);
+        tick();
+        QCOMPARE(Form10->border(), ui::Border::None);
+        tick(5);
+        QCOMPARE(Drill.ProblemsDone, 1);
+    }
+
+    void repaintRestartsTheSequence() {
+        tick();
+        settle();
+        tick(4);
+        Form10->repaint();
+        QCOMPARE(Backdrop.BackdropTicks, 0);
+        tick(5);
+        QCOMPARE(Drill.ProblemsDone, 0);
+        Form10->repaint();
+        tick(5);
+        QCOMPARE(Drill.ProblemsDone, 0);
+        tick();
+        QCOMPARE(Drill.ProblemsDone, 1);
+    }
+
+    void repaintMidProblemPosesANewOneSixTicksLater() {
+        tick();
+        settle();
+        tick(6);
+        Drill.WrongTries = 2;
+        Form10->repaint();
+        tick(6);
+        QCOMPARE(Drill.ProblemsDone, 2);
+        QCOMPARE(Drill.WrongTries, 0);
+    }
+
+    void wrapGoesOnFromTenWithoutRepeatingAStep() {
+        tick(6);
+        Form9->hide();
+        Backdrop.BackdropTicks = 9999;
+        tick();
+        QCOMPARE(Backdrop.BackdropTicks, 10000);
+        tick();
+        QCOMPARE(Backdrop.BackdropTicks, 10);
+        tick(20);
+        QCOMPARE(Drill.ProblemsDone, 1);
+        QVERIFY(!Form9->isVisible());
+    }
+
+    void activationLeavesForm9InFrontOfTheMainWindow() {
+        tick(6);
+        Form10->FormActivate(Form10);
+        QVERIFY(Form9->frontSerial() > DRIMOLA->frontSerial());
+        QVERIFY(DRIMOLA->frontSerial() > 0);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+    }
+
+    void closingSecondaryWindowOnlyHidesIt() {
+        tick(6);
+        QTimer::singleShot(0, [] {
+            Form9->close();
+            QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(runLoopUntilEnd(), 7);
+        QVERIFY(Form9->isHidden());
+        QVERIFY(DRIMOLA->isVisible());
+    }
+
+    void endButtonsEndTheLoop_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("おしまい") << "main";
+        QTest::newRow("もうおしまい") << "reward";
+    }
+
+    void endButtonsEndTheLoop() {
+        QFETCH(QString, button);
+        tick(6);
+        Drill.PencilPending = 2; // in the middle of an animation
+        QTimer::singleShot(0, [&] {
+            if (button == "main")
+                DRIMOLA->Button11->click();
+            else {
+                Form5->show();
+                Form5->Button2->click();
+            }
+        });
+        QCOMPARE(runLoopUntilEnd(), 0);
+        QVERIFY(Form10->isVisible()); // the backdrop did not hold the program open
+    }
+};
+
+POMURIKA_TEST_MAIN(StartupTest)
+#include "test_startup.moc"

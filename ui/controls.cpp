@@ -1,0 +1,181 @@
+#include "ui/controls.h"
+
+#include "ui/failure.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+namespace {
+
+void place(QWidget* w, const Geometry& at) { w->setGeometry(at.left, at.top, at.width, at.height); }
+
+void applyFont(QWidget* w, const FontSpec& font) {
+    if (font.face.isEmpty())
+        return;
+    w->setFont(makeFont(font));
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, font.colour);
+    pal.setColor(QPalette::ButtonText, font.colour);
+    pal.setColor(QPalette::Text, font.colour);
+    w->setPalette(pal);
+}
+
+bool manualTicks = false;
+
+} // namespace
+
+Label::Label(QWidget* parent, const LabelDef& def)
+    : QLabel(parent), stored_(def.at), sizing_(def.sizing) {
+    setObjectName(def.name);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+    applyFont(this, def.font);
+    if (!def.transparent) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, def.background);
+        setPalette(pal);
+    }
+    place(this, def.at);
+    setCaption(def.caption);
+    setVisible(def.visible);
+}
+
+void Label::setCaption(const QString& caption) {
+    setText(caption);
+    fit();
+}
+
+void Label::fit() {
+    const QFontMetrics metrics(font());
+    const QSize need(metrics.horizontalAdvance(text()), metrics.height());
+    switch (sizing_) {
+    case LabelSizing::Fixed:
+        break;
+    case LabelSizing::GrowToText:
+        resize(std::max(stored_.width, need.width()), stored_.height);
+        break;
+    case LabelSizing::SizeToText:
+        resize(need);
+        break;
+    }
+}
+
+Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(def.stretch) {
+    setObjectName(def.name);
+    place(this, def.at);
+    if (!def.resource.isEmpty())
+        picture_ = QPixmap(def.resource);
+    setVisible(def.visible);
+}
+
+void Image::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Image::onClick(const QString& handler, ClickHandler fn) {
+    clickName_ = handler;
+    click_ = std::move(fn);
+}
+
+void Image::paintEvent(QPaintEvent*) {
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    if (stretch_)
+        painter.drawPixmap(rect(), picture_);
+    else
+        painter.drawPixmap(0, 0, picture_);
+}
+
+void Image::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release of the left button over the image.
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && click_)
+        guard(clickName_, [this] { click_(this); });
+}
+
+QPushButton* makeButton(QWidget* parent, const ButtonDef& def) {
+    auto* button = new QPushButton(def.caption, parent);
+    button->setObjectName(def.name);
+    applyFont(button, def.font);
+    button->setToolTip(def.tooltip);
+    button->setAutoDefault(false);
+    place(button, def.at);
+    button->setVisible(def.visible);
+    return button;
+}
+
+void onClick(QAbstractButton* button, const QString& handler, ClickHandler fn) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, handler, fn = std::move(fn)] { guard(handler, [&] { fn(button); }); });
+}
+
+QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
+    auto* edit = new QLineEdit(def.text, parent);
+    edit->setObjectName(def.name);
+    edit->setTextMargins(0, 0, 0, 0);
+    place(edit, def.at);
+    if (def.inputMethodOff)
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return edit;
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const RadioGroupDef& def)
+    : QGroupBox(def.caption, parent) {
+    setObjectName(def.name);
+    applyFont(this, def.font);
+    place(this, def.at);
+    // Two columns under the title, laid by hand: the box is too small for a layout's margins.
+    const int columns = 2;
+    const int columnWidth = (def.at.width - 8) / columns;
+    const int rowHeight = def.font.pixels + 6;
+    const int top = def.font.pixels + 3;
+    for (int i = 0; i < def.items.size(); ++i) {
+        auto* item = new QRadioButton(def.items.at(i), this);
+        item->setObjectName(QStringLiteral("%1.item%2").arg(def.name).arg(i));
+        item->setGeometry(4 + (i % columns) * columnWidth, top + (i / columns) * rowHeight,
+                          columnWidth, rowHeight);
+        items_.push_back(item);
+    }
+    setItemIndex(def.itemIndex);
+}
+
+int RadioGroup::itemIndex() const {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->isChecked())
+            return static_cast<int>(i);
+    return -1;
+}
+
+void RadioGroup::setItemIndex(int index) {
+    if (index >= 0 && index < count())
+        item(index)->setChecked(true);
+}
+
+Timer::Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
+             ClickHandler fn)
+    : QObject(parent) {
+    setObjectName(name);
+    timer_.setInterval(intervalMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this,
+            [this, handler, fn = std::move(fn)] { guard(handler, [&] { fn(this); }); });
+    if (!manualTicks)
+        timer_.start();
+}
+
+void Timer::setManualTicks(bool manual) { manualTicks = manual; }
+
+} // namespace ui

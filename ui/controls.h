@@ -1,0 +1,154 @@
+#pragma once
+
+#include "ui/fonts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+
+namespace ui {
+
+struct Geometry {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+using ClickHandler = std::function<void(QObject* sender)>;
+
+enum class LabelSizing {
+    Fixed,      // keeps its stored box
+    GrowToText, // keeps its stored box, widening where the text needs more
+    SizeToText, // keeps left and top, takes the size of its text
+};
+
+struct LabelDef {
+    QString name;
+    Geometry at;
+    QString caption;
+    FontSpec font;
+    bool visible = true;
+    bool transparent = true;
+    QColor background{};
+    LabelSizing sizing = LabelSizing::GrowToText;
+};
+
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    Label(QWidget* parent, const LabelDef& def);
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+
+private:
+    void fit();
+    Geometry stored_;
+    LabelSizing sizing_;
+};
+
+struct ImageDef {
+    QString name;
+    Geometry at;
+    bool visible = true;
+    bool stretch = false;
+    QString resource{}; // picture stored with the window, if any
+};
+
+// Shows a picture unscaled from its top-left corner, or stretched over the whole image.
+class Image : public QWidget {
+    Q_OBJECT
+
+public:
+    Image(QWidget* parent, const ImageDef& def);
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return picture_; }
+    bool stretch() const { return stretch_; }
+    void onClick(const QString& handler, ClickHandler fn);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    bool stretch_;
+    bool pressed_ = false;
+    QString clickName_;
+    ClickHandler click_;
+};
+
+struct ButtonDef {
+    QString name;
+    Geometry at;
+    QString caption;
+    FontSpec font{}; // an empty face keeps the window's font
+    QString tooltip{};
+    bool visible = true;
+};
+
+QPushButton* makeButton(QWidget* parent, const ButtonDef& def);
+// Wires a click through the event boundary; the handler receives the button as sender.
+void onClick(QAbstractButton* button, const QString& handler, ClickHandler fn);
+
+struct EditDef {
+    QString name;
+    Geometry at;
+    QString text;
+    bool inputMethodOff = false;
+};
+
+QLineEdit* makeEdit(QWidget* parent, const EditDef& def);
+
+struct RadioGroupDef {
+    QString name;
+    Geometry at;
+    QString caption;
+    QStringList items;
+    int itemIndex = 0;
+    FontSpec font;
+};
+
+// A titled box of radio items in two columns.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+
+public:
+    RadioGroup(QWidget* parent, const RadioGroupDef& def);
+    int itemIndex() const;
+    void setItemIndex(int index);
+    QRadioButton* item(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    int count() const { return static_cast<int>(items_.size()); }
+
+private:
+    std::vector<QRadioButton*> items_;
+};
+
+// A repeating timer, running from its creation on.
+class Timer : public QObject {
+    Q_OBJECT
+
+public:
+    Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
+          ClickHandler fn);
+    int interval() const { return timer_.interval(); }
+    bool running() const { return timer_.isActive(); }
+
+    // Tests drive the tick handlers themselves: timers made while this is on never start.
+    static void setManualTicks(bool manual);
+
+private:
+    QTimer timer_;
+};
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace ui {
+
+// The program's colour names.
+inline const QColor clGreen{0, 128, 0};
+inline const QColor clWhite{255, 255, 255};
+inline const QColor clYellow{255, 255, 0};
+inline const QColor clBlack{0, 0, 0};
+inline const QColor clWindowText{0, 0, 0};
+inline const QColor clNavy{0, 0, 128};
+inline const QColor clSilver{192, 192, 192};
+inline const QColor clMaroon{128, 0, 0};
+
+inline const QString msGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString digitFace = QStringLiteral("FC数字書体05");
+
+struct FontSpec {
+    QString face;
+    int pixels = 12;
+    QColor colour = clWindowText;
+    bool bold = false;
+    bool underline = false;
+};
+
+QFont makeFont(const FontSpec& spec);
+
+// A size in points at the design's 96 pixels per inch.
+constexpr int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
+// Maps the design's faces onto fonts that Debian ships; call once the application exists.
+void installFontSubstitutions();
+
+} // namespace ui
