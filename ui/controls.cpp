@@ -166,14 +166,17 @@ void RadioGroup::setItemIndex(int index) {
 
 Timer::Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
              ClickHandler fn)
-    : QObject(parent) {
+    : QObject(parent), handler_(handler), fn_(std::move(fn)) {
     setObjectName(name);
     timer_.setInterval(intervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this,
-            [this, handler, fn = std::move(fn)] { guard(handler, [&] { fn(this); }); });
+    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
     if (!manualTicks)
         timer_.start();
+}
+
+void Timer::tick() {
+    guard(handler_, [this] { fn_(this); });
 }
 
 void Timer::setManualTicks(bool manual) { manualTicks = manual; }

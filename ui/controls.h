@@ -142,6 +142,8 @@ public:
     Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
           ClickHandler fn);
     int interval() const { return timer_.interval(); }
+    // One tick, run behind the event boundary exactly as the running timer runs it.
+    void tick();
     bool running() const { return timer_.isActive(); }
 
     // Tests drive the tick handlers themselves: timers made while this is on never start.
@@ -149,6 +151,8 @@ public:
 
 private:
     QTimer timer_;
+    QString handler_;
+    ClickHandler fn_;
 };
 
 } // namespace ui

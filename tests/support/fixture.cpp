@@ -26,7 +26,7 @@ void stopProgram() {
 
 void runStartSequence() {
     for (int i = 0; i < 6; ++i)
-        Form10->Timer1Timer(Form10->Timer1);
+        Form10->Timer1->tick();
 }
 
 void poseProblem(int minuend, int subtrahend) {
@@ -44,7 +44,7 @@ void answer(int digit) {
                                  DRIMOLA->Button9};
     keys[digit]->click();
     for (int i = 0; i < 5; ++i)
-        DRIMOLA->Timer3Timer(DRIMOLA->Timer3);
+        DRIMOLA->Timer3->tick();
 }
 
 FailureLog::FailureLog() {
