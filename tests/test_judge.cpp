@@ -81,7 +81,9 @@ private slots:
         FailureLog failures;
         Drill.Streak = streakBefore;
         Drill.WrongTries = wrongTries;
-        Drill.FirstTryCount = edit2.toInt();
+        // The box normally shows the count; a huge number can only have been typed in.
+        const int countBefore = edit2.size() < 6 ? edit2.toInt() : 12;
+        Drill.FirstTryCount = countBefore;
         DRIMOLA->Edit2->setText(edit2);
         answer(right);
         QVERIFY(failures.messages.isEmpty());
@@ -98,8 +100,7 @@ private slots:
             QVERIFY(Form4->frontSerial() > Form5->frontSerial());
         QCOMPARE(Drill.Streak, streakBefore + 1);
         // The box is rewritten from the count: a first-try success adds one.
-        QCOMPARE(DRIMOLA->Edit2->text(),
-                 QString::number(edit2.toInt() + (wrongTries == 0 ? 1 : 0)));
+        QCOMPARE(DRIMOLA->Edit2->text(), QString::number(countBefore + (wrongTries == 0 ? 1 : 0)));
     }
 
     void rightAnswer() {
