@@ -95,12 +95,22 @@ void Window::setBorder(Border border) {
 
 void Window::showCoveringScreen() {
     covering_ = true;
+    if (border_ == Border::None) {
+        // Some window managers put a frameless window back to its normal bounds when it is
+        // made again maximized: a frameless window needs no maximising to cover the screen.
+        setWindowState(Qt::WindowNoState);
+        coverScreen();
+        show();
+        return;
+    }
     showMaximized();
     coverScreen();
 }
 
 void Window::coverScreen() {
-    if (QScreen* s = screen(); s && geometry() != s->geometry())
+    // Where there is no window manager to maximise the window, or it will not maximise one
+    // without a frame, ask for the screen's geometry outright.
+    if (QScreen* s = screen())
         setGeometry(s->geometry());
 }
 
