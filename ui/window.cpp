@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace ui {
@@ -83,8 +84,11 @@ void Window::setBorder(Border border) {
         return;
     border_ = border;
     const bool wasVisible = isVisible();
-    // Changing the flags hides a shown window: show it again as it was.
+    // Changing the flags hides a shown window: show it again as it was. Showing it again is
+    // no request to become the active window.
     setWindowFlags(flagsFor(border));
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
+    const auto restore = qScopeGuard([this] { setAttribute(Qt::WA_ShowWithoutActivating, false); });
     if (wasVisible) {
         if (covering_)
             showCoveringScreen();
@@ -95,14 +99,10 @@ void Window::setBorder(Border border) {
 
 void Window::showCoveringScreen() {
     covering_ = true;
-    if (border_ == Border::None) {
-        // Some window managers put a frameless window back to its normal bounds when it is
-        // made again maximized: a frameless window needs no maximising to cover the screen.
-        setWindowState(Qt::WindowNoState);
-        coverScreen();
-        show();
-        return;
-    }
+    // The normal bounds become the screen as well: window managers differ in whether they
+    // keep a window maximized when its border changes, and some do not maximise at all.
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    coverScreen();
     showMaximized();
     coverScreen();
 }

@@ -40,7 +40,15 @@ white='rgb(255,255,255)'
 [ "$(count start "$white" 30 37 194 56)" -gt 20 ] || fail "no minuend shown"
 [ "$(count start "$white" 30 37 303 56)" -gt 20 ] || fail "no subtrahend shown"
 
-# A typed digit is judged: the yellow digit appears in the answer place.
+# The start sequence leaves the main window active; a typed digit is then judged and the
+# yellow digit appears in the answer place.
+active=
+for _ in $(seq 30); do
+  active=$(xdotool getwindowfocus getwindowname 2>/dev/null || true)
+  [ "$active" = 'ぽむりか' ] && break
+  sleep 0.1
+done
+[ "$active" = 'ぽむりか' ] || fail "the active window is '$active', not the main window"
 xdotool type --delay 100 1
 sleep 1
 shot answered
