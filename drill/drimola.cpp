@@ -71,8 +71,7 @@ const ImageRow imageRows[] = {
     {&TDRIMOLA::Image8, {"Image8", {176, 96, 121, 105}, true}},
     {&TDRIMOLA::Image20, {"Image20", {176, 376, 6, 33}, true, true, whiteStick}},
     {&TDRIMOLA::Image30, {"Image30", {184, 376, 6, 33}, true, true, whiteStick}},
-    {&TDRIMOLA::Image40,
-     {"Image40", {200, 376, 6, 33}, true, true, ":/assets/stick_yellow.bmp"}},
+    {&TDRIMOLA::Image40, {"Image40", {200, 376, 6, 33}, true, true, ":/assets/stick_yellow.bmp"}},
     {&TDRIMOLA::Image10, {"Image10", {218, 376, 57, 25}, true, true}},
 };
 
@@ -84,7 +83,10 @@ struct ButtonRow {
 // Buttons are windowed controls and so lie above every label and image.
 const ButtonRow buttonRows[] = {
     {&TDRIMOLA::Button13,
-     {"Button13", {16, 224, 121, 49}, "もんだい", {msGothic, 19, clBlack, false, true},
+     {"Button13",
+      {16, 224, 121, 49},
+      "もんだい",
+      {msGothic, 19, clBlack, false, true},
       "おすと、もんだいがはじまるよ"}},
     {&TDRIMOLA::Button11, {"Button11", {16, 272, 121, 25}, "おしまい"}},
     {&TDRIMOLA::Button7, {"Button7", {176, 88, 41, 41}, "7", keypad}},
@@ -134,14 +136,28 @@ void TDRIMOLA::buildLayout() {
     Edit1 = makeEdit(this, {"Edit1", {96, 344, 25, 20}, "0", true});
     Edit2 = makeEdit(this, {"Edit2", {96, 368, 25, 20}, "0", true});
 
-    const QWidget* tabOrder[] = {Button13, Button7,  Button8,  Button9,
-                                 Button4,  Button1,  Button10, Button5,
-                                 Button6,  Button2,  Button3,  Button15,
-                                 Button17, RadioGroup1->item(0), RadioGroup1->item(1),
-                                 Edit1,    Edit2,    Button11, Button19,
+    QWidget* const tabOrder[] = {Button13,
+                                 Button7,
+                                 Button8,
+                                 Button9,
+                                 Button4,
+                                 Button1,
+                                 Button10,
+                                 Button5,
+                                 Button6,
+                                 Button2,
+                                 Button3,
+                                 Button15,
+                                 Button17,
+                                 RadioGroup1->item(0),
+                                 RadioGroup1->item(1),
+                                 Edit1,
+                                 Edit2,
+                                 Button11,
+                                 Button19,
                                  Button20};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        setTabOrder(const_cast<QWidget*>(tabOrder[i - 1]), const_cast<QWidget*>(tabOrder[i]));
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Button13->setFocus();
 
     Timer1 = new Timer(this, "Timer1", 750, "DRIMOLA.Timer1Timer",

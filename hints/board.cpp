@@ -44,8 +44,8 @@ void TDRIMOLA::Timer1Timer(QObject*) {
         Drill.ShrinkStep += 1;
         // Dango 10 never goes: the lowest blue dango always stays.
         if (const std::int32_t k = Drill.ShrinkStep; k >= 1 && k <= 9) {
-            Form2->Image[static_cast<std::size_t>(k)]->hide();
-            Form2->Image[static_cast<std::size_t>(k) + 20]->show();
+            Form2->Image[k]->hide();
+            Form2->Image[k + 20]->show();
         }
     }
     if (ui::parseWholeNumber(Label3->caption()) == Drill.ShrinkStep)

@@ -22,10 +22,22 @@ const ui::WindowLayout windowLayout{
 
 TForm3::TForm3() : ui::Window(windowLayout) {
     const ui::FontSpec font{ui::msPGothic, 27, ui::clBlack};
-    Label1 = new ui::Label(this, {"Label1", {32, 16, 190, 27}, "５０だい れんぞく", font, true,
-                                  false, lightMagenta, ui::LabelSizing::SizeToText});
-    Label2 = new ui::Label(this, {"Label2", {10, 48, 247, 33}, "せいかい おめでとう", font, true,
-                                  false, lightMagenta, ui::LabelSizing::SizeToText});
+    Label1 = new ui::Label(this, {"Label1",
+                                  {32, 16, 190, 27},
+                                  "５０だい れんぞく",
+                                  font,
+                                  true,
+                                  false,
+                                  lightMagenta,
+                                  ui::LabelSizing::SizeToText});
+    Label2 = new ui::Label(this, {"Label2",
+                                  {10, 48, 247, 33},
+                                  "せいかい おめでとう",
+                                  font,
+                                  true,
+                                  false,
+                                  lightMagenta,
+                                  ui::LabelSizing::SizeToText});
     BitBtn1 = ui::makeButton(
         this, {"BitBtn1", {78, 309, 89, 26}, "もっとやる", {ui::msPGothic, 19, ui::clBlack}});
     ui::onClick(BitBtn1, "Form3.BitBtn1Click", [this](QObject* s) { BitBtn1Click(s); });

@@ -18,8 +18,8 @@ const ui::WindowLayout windowLayout{
 };
 
 ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, const QString& face) {
-    return {name,  at,   caption,      {face, 19, ui::clBlack},
-            true,  false, ui::clWhite, ui::LabelSizing::SizeToText};
+    return {name, at,    caption,     {face, 19, ui::clBlack},
+            true, false, ui::clWhite, ui::LabelSizing::SizeToText};
 }
 
 } // namespace

@@ -11,7 +11,7 @@ public:
     TForm5();
 
     ui::Label* Label1;
-    ui::Label* Label2; // the number of problems, written by the judge
+    ui::Label* Label2;    // the number of problems, written by the judge
     QPushButton* Button1; // "もっとやりたい"
     QPushButton* Button2; // "もうおしまい"
 

@@ -19,8 +19,13 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm6::TForm6() : ui::Window(windowLayout) {
-    Label1 = new ui::Label(this, {"Label1", {16, 144, 105, 24}, " やあ！ ",
-                                  {ui::msGothic, 24, ui::clNavy, true}, true, false, ui::clSilver,
+    Label1 = new ui::Label(this, {"Label1",
+                                  {16, 144, 105, 24},
+                                  " やあ！ ",
+                                  {ui::msGothic, 24, ui::clNavy, true},
+                                  true,
+                                  false,
+                                  ui::clSilver,
                                   ui::LabelSizing::SizeToText});
     onKeyPress("Form6.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
 }

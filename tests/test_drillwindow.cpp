@@ -97,7 +97,8 @@ private slots:
         QTest::newRow("Label1") << "Label1" << QPoint(14, 27) << false << "0" << ui::clWhite;
         QTest::newRow("Label2") << "Label2" << QPoint(80, 27) << true << "" << ui::clWhite;
         QTest::newRow("Label5") << "Label5" << QPoint(198, 27) << false << "0" << ui::clYellow;
-        QTest::newRow("Label6") << "Label6" << QPoint(26, 72) << false << "あってるよ" << ui::clWhite;
+        QTest::newRow("Label6") << "Label6" << QPoint(26, 72) << false << "あってるよ"
+                                << ui::clWhite;
         QTest::newRow("Label9") << "Label9" << QPoint(8, 72) << false << "それもちがうなあ"
                                 << ui::clWhite;
         QTest::newRow("Label10") << "Label10" << QPoint(16, 344) << true << "やったかず"
@@ -144,12 +145,11 @@ private slots:
     }
 
     void tabOrderStartsAtMondai() {
-        const QStringList expected{"Button13", "Button7",  "Button8",  "Button9",
-                                   "Button4",  "Button1",  "Button10", "Button5",
-                                   "Button6",  "Button2",  "Button3",  "Button15",
-                                   "Button17", "RadioGroup1.item0", "RadioGroup1.item1",
-                                   "Edit1",    "Edit2",    "Button11", "Button19",
-                                   "Button20"};
+        const QStringList expected{
+            "Button13", "Button7",  "Button8",  "Button9",           "Button4",
+            "Button1",  "Button10", "Button5",  "Button6",           "Button2",
+            "Button3",  "Button15", "Button17", "RadioGroup1.item0", "RadioGroup1.item1",
+            "Edit1",    "Edit2",    "Button11", "Button19",          "Button20"};
         QStringList order;
         QWidget* w = DRIMOLA->Button13;
         do {

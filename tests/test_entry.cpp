@@ -48,13 +48,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("entered");
         QTest::addColumn<int>("wrongTries");
-        QTest::newRow("7 then 3 in one animation: one judgement, of 3")
-            << "7tt3ttt" << "3" << 3 << 1;
-        QTest::newRow("judged 4, then 2: 42, judged 2") << "4ttttt2ttttt" << "2" << 2 << 2;
-        QTest::newRow("judged 1, then 0: 10, judged 0") << "1ttttt0ttttt" << "0" << 0 << 2;
-        QTest::newRow("けす during the animation judges 0") << "5ttcttt" << "0" << 0 << 1;
-        QTest::newRow("new problem during the animation judges 0") << "5ttpttt" << "0" << 0 << 1;
-        QTest::newRow("the right answer") << "5ttttt" << "5" << 5 << 0;
+        QTest::newRow("7 then 3 in one animation: one judgement, of 3") << "7tt3ttt"
+                                                                        << "3" << 3 << 1;
+        QTest::newRow("judged 4, then 2: 42, judged 2") << "4ttttt2ttttt"
+                                                        << "2" << 2 << 2;
+        QTest::newRow("judged 1, then 0: 10, judged 0") << "1ttttt0ttttt"
+                                                        << "0" << 0 << 2;
+        QTest::newRow("けす during the animation judges 0") << "5ttcttt"
+                                                            << "0" << 0 << 1;
+        QTest::newRow("new problem during the animation judges 0") << "5ttpttt"
+                                                                   << "0" << 0 << 1;
+        QTest::newRow("the right answer") << "5ttttt"
+                                          << "5" << 5 << 0;
     }
 
     void entryCases() {

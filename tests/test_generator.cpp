@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(DRIMOLA->Label2->caption(), QString("－"));
         QCOMPARE(DRIMOLA->Label4->caption(), QString("＝"));
         QCOMPARE(DRIMOLA->Label5->caption(), QString());
-        for (ui::Label* l : {DRIMOLA->Label1, DRIMOLA->Label2, DRIMOLA->Label3, DRIMOLA->Label4,
-                             DRIMOLA->Label5})
+        for (ui::Label* l :
+             {DRIMOLA->Label1, DRIMOLA->Label2, DRIMOLA->Label3, DRIMOLA->Label4, DRIMOLA->Label5})
             QVERIFY(l->isVisible());
         for (ui::Label* l : {DRIMOLA->Label6, DRIMOLA->Label7, DRIMOLA->Label8, DRIMOLA->Label9})
             QVERIFY(!l->isVisible());

@@ -10,8 +10,8 @@
 #include "rewards/form5.h"
 #include "rewards/form6.h"
 
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 
 using namespace testing;
 

@@ -93,8 +93,14 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, keepsStoredWidth);
         QWidget parent;
-        ui::Label label(&parent, {"L", {5, 6, 60, 20}, "", {ui::msGothic, 19, ui::clWhite},
-                                  true, true, {}, ui::LabelSizing(sizing)});
+        ui::Label label(&parent, {"L",
+                                  {5, 6, 60, 20},
+                                  "",
+                                  {ui::msGothic, 19, ui::clWhite},
+                                  true,
+                                  true,
+                                  {},
+                                  ui::LabelSizing(sizing)});
         label.setCaption(caption);
         QCOMPARE(label.pos(), QPoint(5, 6));
         const int textWidth = QFontMetrics(label.font()).horizontalAdvance(caption);

@@ -93,9 +93,7 @@ void Image::paintEvent(QPaintEvent*) {
         painter.drawPixmap(0, 0, picture_);
 }
 
-void Image::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-}
+void Image::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
     // A click is a press and a release of the left button over the image.
@@ -118,8 +116,9 @@ QPushButton* makeButton(QWidget* parent, const ButtonDef& def) {
 }
 
 void onClick(QAbstractButton* button, const QString& handler, ClickHandler fn) {
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     [button, handler, fn = std::move(fn)] { guard(handler, [&] { fn(button); }); });
+    QObject::connect(
+        button, &QAbstractButton::clicked, button,
+        [button, handler, fn = std::move(fn)] { guard(handler, [&] { fn(button); }); });
 }
 
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
@@ -132,8 +131,7 @@ QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
     return edit;
 }
 
-RadioGroup::RadioGroup(QWidget* parent, const RadioGroupDef& def)
-    : QGroupBox(def.caption, parent) {
+RadioGroup::RadioGroup(QWidget* parent, const RadioGroupDef& def) : QGroupBox(def.caption, parent) {
     setObjectName(def.name);
     applyFont(this, def.font);
     place(this, def.at);

@@ -2,11 +2,11 @@
 
 namespace ui {
 
-QFont makeFont(const FontSpec& spec) {
-    QFont font(spec.face);
-    font.setPixelSize(spec.pixels);
-    font.setBold(spec.bold);
-    font.setUnderline(spec.underline);
+QFont makeFont(const FontSpec& def) {
+    QFont font(def.face);
+    font.setPixelSize(def.pixels);
+    font.setBold(def.bold);
+    font.setUnderline(def.underline);
     return font;
 }
 

@@ -28,10 +28,7 @@ struct FontSpec {
     bool underline = false;
 };
 
-QFont makeFont(const FontSpec& spec);
-
-// A size in points at the design's 96 pixels per inch.
-constexpr int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+QFont makeFont(const FontSpec& def);
 
 // Maps the design's faces onto fonts that Debian ships; call once the application exists.
 void installFontSubstitutions();

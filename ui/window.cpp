@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QWindow>
 
 namespace ui {

@@ -38,10 +38,9 @@ void poseProblem(int minuend, int subtrahend) {
 }
 
 void answer(int digit) {
-    QPushButton* const keys[] = {DRIMOLA->Button10, DRIMOLA->Button1, DRIMOLA->Button2,
-                                 DRIMOLA->Button3,  DRIMOLA->Button4, DRIMOLA->Button5,
-                                 DRIMOLA->Button6,  DRIMOLA->Button7, DRIMOLA->Button8,
-                                 DRIMOLA->Button9};
+    QPushButton* const keys[] = {
+        DRIMOLA->Button10, DRIMOLA->Button1, DRIMOLA->Button2, DRIMOLA->Button3, DRIMOLA->Button4,
+        DRIMOLA->Button5,  DRIMOLA->Button6, DRIMOLA->Button7, DRIMOLA->Button8, DRIMOLA->Button9};
     keys[digit]->click();
     for (int i = 0; i < 5; ++i)
         DRIMOLA->Timer3->tick();
