@@ -15,7 +15,8 @@ shot=${POMURIKA_SCREENSHOT:-/tmp/pomurika-screen.png}
 display=:$(( 90 + RANDOM % 100 ))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+prog=
+trap 'kill $prog $xvfb 2>/dev/null || true' EXIT INT TERM
 for _ in $(seq 50); do DISPLAY=$display xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
 command -v openbox >/dev/null && { openbox >/dev/null 2>&1 & }
