@@ -4,7 +4,6 @@
 #include "drill/drimola.h"
 
 TForm10* Form10 = nullptr;
-BackdropState Backdrop;
 
 namespace {
 
@@ -22,18 +21,17 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm10::TForm10() : ui::Window(windowLayout) {
-    Timer1 = new ui::Timer(this, "Timer1", 10, "Form10.Timer1Timer",
-                           [this](QObject* s) { Timer1Timer(s); });
-    onPaint("Form10.FormPaint", [this] { FormPaint(this); });
-    onActivate("Form10.FormActivate", [this] { FormActivate(this); });
+    Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
+    onPaint([this] { FormPaint(this); });
+    onActivate([this] { FormActivate(this); });
 }
 
 void TForm10::Timer1Timer(QObject* Sender) {
-    Backdrop.BackdropTicks += 1;
+    BackdropTicks += 1;
     // Wrap to 10, past the sequence, so that the wrap never runs a step again.
-    if (Backdrop.BackdropTicks > 10000)
-        Backdrop.BackdropTicks = 10;
-    switch (Backdrop.BackdropTicks) {
+    if (BackdropTicks > 10000)
+        BackdropTicks = 10;
+    switch (BackdropTicks) {
     case 1:
         setBorder(ui::Border::None);
         break;
@@ -55,7 +53,7 @@ void TForm10::Timer1Timer(QObject* Sender) {
     }
 }
 
-void TForm10::FormPaint(QObject*) { Backdrop.BackdropTicks = 0; }
+void TForm10::FormPaint(QObject*) { BackdropTicks = 0; }
 
 void TForm10::FormActivate(QObject*) {
     DRIMOLA->bringToFront();

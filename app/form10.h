@@ -5,12 +5,6 @@
 
 #include <cstdint>
 
-struct BackdropState {
-    // Ticks since the backdrop last repainted: 1 to 6 run the start sequence, then idle.
-    std::int32_t BackdropTicks = 0;
-};
-extern BackdropState Backdrop;
-
 // The green backdrop over the whole screen. Its start sequence strips its border, shows the
 // pattern chooser, raises the main window and poses a problem; every repaint starts it again.
 class TForm10 : public ui::Window {
@@ -19,7 +13,10 @@ class TForm10 : public ui::Window {
 public:
     TForm10();
 
-    ui::Timer* Timer1;
+    // Ticks since the backdrop last repainted: 1 to 6 run the start sequence, then idle.
+    std::int32_t BackdropTicks = 0;
+
+    ui::Timer* Timer1{};
 
     void Timer1Timer(QObject* Sender);
     void FormPaint(QObject* Sender);

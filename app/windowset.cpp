@@ -29,7 +29,7 @@ template <class T> void destroy(T*& reference) {
 } // namespace
 
 void createWindowSet() {
-    create(DRIMOLA)->setMainWindow(true);
+    create(DRIMOLA);
     create(Form2);
     create(Form3);
     create(Form4);
@@ -55,8 +55,6 @@ void destroyWindowSet() {
     destroy(Form2);
     destroy(DRIMOLA);
     Drill = DrillState{};
-    Backdrop = BackdropState{};
-    Form4Counters = Form4State{};
 }
 
 } // namespace app

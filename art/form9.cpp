@@ -22,7 +22,7 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm9::TForm9() : ui::Window(windowLayout) {
-    onCreate("Form9.FormCreate", [this] { FormCreate(this); });
+    onCreate([this] { FormCreate(this); });
 }
 
 void TForm9::FormCreate(QObject* Sender) { DRIMOLA->Button21Click(Sender); }

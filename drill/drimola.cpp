@@ -24,6 +24,7 @@ const WindowLayout windowLayout{
     .font = {msPGothic, 12, clWindowText},
     .keyPreview = true,
     .inputMethodOff = true,
+    .onClose = CloseRequest::EndProgram,
 };
 
 const FontSpec bigDigit{digitFace, 37, clWhite, true};
@@ -39,17 +40,38 @@ struct LabelRow {
 };
 
 const LabelRow labelRows[] = {
-    {&TDRIMOLA::Label1, {"Label1", {14, 27, 30, 37}, "0", bigDigit, false}},
-    {&TDRIMOLA::Label2, {"Label2", {80, 27, 21, 37}, "", bigSign, true}},
-    {&TDRIMOLA::Label3, {"Label3", {123, 27, 30, 37}, "0", bigDigit, false}},
-    {&TDRIMOLA::Label4, {"Label4", {155, 27, 21, 37}, "", bigSign, true}},
-    {&TDRIMOLA::Label5, {"Label5", {198, 27, 30, 37}, "0", {digitFace, 37, clYellow, true}, false}},
-    {&TDRIMOLA::Label6, {"Label6", {26, 72, 101, 19}, "あってるよ", feedback, false}},
-    {&TDRIMOLA::Label7, {"Label7", {26, 72, 101, 19}, "ちがうなあ", feedback, false}},
-    {&TDRIMOLA::Label8, {"Label8", {8, 72, 141, 19}, "まだちがうなあ", feedback, false}},
-    {&TDRIMOLA::Label9, {"Label9", {8, 72, 161, 19}, "それもちがうなあ", feedback, false}},
-    {&TDRIMOLA::Label10, {"Label10", {16, 344, 52, 11}, "やったかず", smallWhite, true}},
-    {&TDRIMOLA::Label11, {"Label11", {16, 368, 71, 11}, "すぐできたかず", smallWhite, true}},
+    {&TDRIMOLA::Label1,
+     {.name = "Label1", .at = {14, 27, 30, 37}, .caption = "0", .font = bigDigit, .visible = false}},
+    {&TDRIMOLA::Label2, {.name = "Label2", .at = {80, 27, 21, 37}, .font = bigSign}},
+    {&TDRIMOLA::Label3,
+     {.name = "Label3", .at = {123, 27, 30, 37}, .caption = "0", .font = bigDigit, .visible = false}},
+    {&TDRIMOLA::Label4, {.name = "Label4", .at = {155, 27, 21, 37}, .font = bigSign}},
+    {&TDRIMOLA::Label5,
+     {.name = "Label5",
+      .at = {198, 27, 30, 37},
+      .caption = "0",
+      .font = {digitFace, 37, clYellow, true},
+      .visible = false}},
+    {&TDRIMOLA::Label6,
+     {.name = "Label6", .at = {26, 72, 101, 19}, .caption = "あってるよ", .font = feedback, .visible = false}},
+    {&TDRIMOLA::Label7,
+     {.name = "Label7", .at = {26, 72, 101, 19}, .caption = "ちがうなあ", .font = feedback, .visible = false}},
+    {&TDRIMOLA::Label8,
+     {.name = "Label8",
+      .at = {8, 72, 141, 19},
+      .caption = "まだちがうなあ",
+      .font = feedback,
+      .visible = false}},
+    {&TDRIMOLA::Label9,
+     {.name = "Label9",
+      .at = {8, 72, 161, 19},
+      .caption = "それもちがうなあ",
+      .font = feedback,
+      .visible = false}},
+    {&TDRIMOLA::Label10,
+     {.name = "Label10", .at = {16, 344, 52, 11}, .caption = "やったかず", .font = smallWhite}},
+    {&TDRIMOLA::Label11,
+     {.name = "Label11", .at = {16, 368, 71, 11}, .caption = "すぐできたかず", .font = smallWhite}},
 };
 
 struct ImageRow {
@@ -61,18 +83,32 @@ const QString whiteStick = QStringLiteral(":/assets/stick_white.bmp");
 
 // Image6 … Image8 are shown but lie wholly under the keypad.
 const ImageRow imageRows[] = {
-    {&TDRIMOLA::Image1, {"Image1", {16, 104, 121, 113}, false}},
-    {&TDRIMOLA::Image2, {"Image2", {208, 48, 25, 33}, false, false, ":/assets/pencil.ico"}},
-    {&TDRIMOLA::Image3, {"Image3", {192, 112, 89, 89}, false}},
-    {&TDRIMOLA::Image4, {"Image4", {192, 112, 105, 97}, false}},
-    {&TDRIMOLA::Image5, {"Image5", {176, 112, 105, 97}, false}},
-    {&TDRIMOLA::Image6, {"Image6", {176, 96, 121, 113}, true}},
-    {&TDRIMOLA::Image7, {"Image7", {176, 96, 121, 113}, true}},
-    {&TDRIMOLA::Image8, {"Image8", {176, 96, 121, 105}, true}},
-    {&TDRIMOLA::Image20, {"Image20", {176, 376, 6, 33}, true, true, whiteStick}},
-    {&TDRIMOLA::Image30, {"Image30", {184, 376, 6, 33}, true, true, whiteStick}},
-    {&TDRIMOLA::Image40, {"Image40", {200, 376, 6, 33}, true, true, ":/assets/stick_yellow.bmp"}},
-    {&TDRIMOLA::Image10, {"Image10", {218, 376, 57, 25}, true, true}},
+    {&TDRIMOLA::Image1,
+     {.name = "Image1", .at = {16, 104, 121, 113}, .visible = false, .accessibleName = "どうぶつのかお"}},
+    {&TDRIMOLA::Image2,
+     {.name = "Image2",
+      .at = {208, 48, 25, 33},
+      .visible = false,
+      .resource = ":/assets/pencil.ico",
+      .accessibleName = "えんぴつ"}},
+    {&TDRIMOLA::Image3, {.name = "Image3", .at = {192, 112, 89, 89}, .visible = false}},
+    {&TDRIMOLA::Image4, {.name = "Image4", .at = {192, 112, 105, 97}, .visible = false}},
+    {&TDRIMOLA::Image5, {.name = "Image5", .at = {176, 112, 105, 97}, .visible = false}},
+    {&TDRIMOLA::Image6, {.name = "Image6", .at = {176, 96, 121, 113}}},
+    {&TDRIMOLA::Image7, {.name = "Image7", .at = {176, 96, 121, 113}}},
+    {&TDRIMOLA::Image8, {.name = "Image8", .at = {176, 96, 121, 105}}},
+    {&TDRIMOLA::Image20,
+     {.name = "Image20", .at = {176, 376, 6, 33}, .stretch = true, .resource = whiteStick}},
+    {&TDRIMOLA::Image30,
+     {.name = "Image30", .at = {184, 376, 6, 33}, .stretch = true, .resource = whiteStick}},
+    {&TDRIMOLA::Image40,
+     {.name = "Image40",
+      .at = {200, 376, 6, 33},
+      .stretch = true,
+      .resource = ":/assets/stick_yellow.bmp",
+      .accessibleName = "おいてあるえんぴつ"}},
+    {&TDRIMOLA::Image10,
+     {.name = "Image10", .at = {218, 376, 57, 25}, .stretch = true, .accessibleName = "かずをけす"}},
 };
 
 struct ButtonRow {
@@ -83,32 +119,39 @@ struct ButtonRow {
 // Buttons are windowed controls and so lie above every label and image.
 const ButtonRow buttonRows[] = {
     {&TDRIMOLA::Button13,
-     {"Button13",
-      {16, 224, 121, 49},
-      "もんだい",
-      {msGothic, 19, clBlack, false, true},
-      "おすと、もんだいがはじまるよ"}},
-    {&TDRIMOLA::Button11, {"Button11", {16, 272, 121, 25}, "おしまい"}},
-    {&TDRIMOLA::Button7, {"Button7", {176, 88, 41, 41}, "7", keypad}},
-    {&TDRIMOLA::Button8, {"Button8", {216, 88, 41, 41}, "8", keypad}},
-    {&TDRIMOLA::Button9, {"Button9", {256, 88, 41, 41}, "9", keypad}},
-    {&TDRIMOLA::Button4, {"Button4", {176, 128, 41, 41}, "4", keypad}},
-    {&TDRIMOLA::Button5, {"Button5", {216, 128, 41, 41}, "5", keypad}},
-    {&TDRIMOLA::Button6, {"Button6", {256, 128, 41, 41}, "6", keypad}},
-    {&TDRIMOLA::Button1, {"Button1", {176, 168, 41, 41}, "1", keypad}},
-    {&TDRIMOLA::Button2, {"Button2", {216, 168, 41, 41}, "2", keypad}},
-    {&TDRIMOLA::Button3, {"Button3", {256, 168, 41, 41}, "3", keypad}},
-    {&TDRIMOLA::Button10, {"Button10", {176, 208, 81, 41}, "0", keypad}},
-    {&TDRIMOLA::Button19, {"Button19", {256, 208, 41, 41}, "けす", {msPGothic, 15, clBlack}}},
-    {&TDRIMOLA::Button15, {"Button15", {176, 250, 121, 39}, "わかんない", hint}},
-    {&TDRIMOLA::Button17, {"Button17", {176, 288, 121, 41}, "まだわかんない", hint}},
+     {.name = "Button13",
+      .at = {16, 224, 121, 49},
+      .caption = "もんだい",
+      .font = {msGothic, 19, clBlack, false, true},
+      .tooltip = "おすと、もんだいがはじまるよ"}},
+    {&TDRIMOLA::Button11, {.name = "Button11", .at = {16, 272, 121, 25}, .caption = "おしまい"}},
+    {&TDRIMOLA::Button7, {.name = "Button7", .at = {176, 88, 41, 41}, .caption = "7", .font = keypad}},
+    {&TDRIMOLA::Button8, {.name = "Button8", .at = {216, 88, 41, 41}, .caption = "8", .font = keypad}},
+    {&TDRIMOLA::Button9, {.name = "Button9", .at = {256, 88, 41, 41}, .caption = "9", .font = keypad}},
+    {&TDRIMOLA::Button4, {.name = "Button4", .at = {176, 128, 41, 41}, .caption = "4", .font = keypad}},
+    {&TDRIMOLA::Button5, {.name = "Button5", .at = {216, 128, 41, 41}, .caption = "5", .font = keypad}},
+    {&TDRIMOLA::Button6, {.name = "Button6", .at = {256, 128, 41, 41}, .caption = "6", .font = keypad}},
+    {&TDRIMOLA::Button1, {.name = "Button1", .at = {176, 168, 41, 41}, .caption = "1", .font = keypad}},
+    {&TDRIMOLA::Button2, {.name = "Button2", .at = {216, 168, 41, 41}, .caption = "2", .font = keypad}},
+    {&TDRIMOLA::Button3, {.name = "Button3", .at = {256, 168, 41, 41}, .caption = "3", .font = keypad}},
+    {&TDRIMOLA::Button10, {.name = "Button10", .at = {176, 208, 81, 41}, .caption = "0", .font = keypad}},
+    {&TDRIMOLA::Button19,
+     {.name = "Button19", .at = {256, 208, 41, 41}, .caption = "けす", .font = {msPGothic, 15, clBlack}}},
+    {&TDRIMOLA::Button15,
+     {.name = "Button15", .at = {176, 250, 121, 39}, .caption = "わかんない", .font = hint}},
+    {&TDRIMOLA::Button17,
+     {.name = "Button17", .at = {176, 288, 121, 41}, .caption = "まだわかんない", .font = hint}},
     // The ledge reaches past the client area on three sides; a 309 × 12 strip shows.
-    {&TDRIMOLA::Button20, {"Button20", {-8, 400, 329, 17}, ""}},
+    {&TDRIMOLA::Button20, {.name = "Button20", .at = {-8, 400, 329, 17}}},
     // Never shown: they only carry an operation that code calls.
-    {&TDRIMOLA::Button12, {"Button12", {112, 96, 41, 32}, "判定", {}, {}, false}},
-    {&TDRIMOLA::Button14, {"Button14", {110, 136, 43, 33}, "だんご配列", {}, {}, false}},
-    {&TDRIMOLA::Button16, {"Button16", {112, 176, 41, 33}, "だんご減", {}, {}, false}},
-    {&TDRIMOLA::Button21, {"Button21", {176, 336, 49, 17}, "Button21", {}, {}, false}},
+    {&TDRIMOLA::Button12,
+     {.name = "Button12", .at = {112, 96, 41, 32}, .caption = "判定", .visible = false}},
+    {&TDRIMOLA::Button14,
+     {.name = "Button14", .at = {110, 136, 43, 33}, .caption = "だんご配列", .visible = false}},
+    {&TDRIMOLA::Button16,
+     {.name = "Button16", .at = {112, 176, 41, 33}, .caption = "だんご減", .visible = false}},
+    {&TDRIMOLA::Button21,
+     {.name = "Button21", .at = {176, 336, 49, 17}, .caption = "Button21", .visible = false}},
 };
 
 } // namespace
@@ -127,14 +170,22 @@ void TDRIMOLA::buildLayout() {
     for (const auto& row : buttonRows)
         this->*row.member = makeButton(this, row.def);
 
-    RadioGroup1 = new RadioGroup(this, {"RadioGroup1",
-                                        {16, 304, 121, 33},
-                                        "もんだいの出しかた",
-                                        {"じどう", "ボタン"},
-                                        0,
-                                        smallWhite});
-    Edit1 = makeEdit(this, {"Edit1", {96, 344, 25, 20}, "0", true});
-    Edit2 = makeEdit(this, {"Edit2", {96, 368, 25, 20}, "0", true});
+    RadioGroup1 = new RadioGroup(this, {.name = "RadioGroup1",
+                                        .at = {16, 304, 121, 33},
+                                        .caption = "もんだいの出しかた",
+                                        .items = {"じどう", "ボタン"},
+                                        .itemIndex = 0,
+                                        .font = smallWhite});
+    Edit1 = makeEdit(this, {.name = "Edit1",
+                            .at = {96, 344, 25, 20},
+                            .text = "0",
+                            .inputMethodOff = true,
+                            .accessibleName = "やったかず"});
+    Edit2 = makeEdit(this, {.name = "Edit2",
+                            .at = {96, 368, 25, 20},
+                            .text = "0",
+                            .inputMethodOff = true,
+                            .accessibleName = "すぐできたかず"});
 
     QWidget* const tabOrder[] = {Button13,
                                  Button7,
@@ -160,12 +211,9 @@ void TDRIMOLA::buildLayout() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Button13->setFocus();
 
-    Timer1 = new Timer(this, "Timer1", 750, "DRIMOLA.Timer1Timer",
-                       [this](QObject* s) { Timer1Timer(s); });
-    Timer2 = new Timer(this, "Timer2", 100, "DRIMOLA.Timer2Timer",
-                       [this](QObject* s) { Timer2Timer(s); });
-    Timer3 = new Timer(this, "Timer3", 40, "DRIMOLA.Timer3Timer",
-                       [this](QObject* s) { Timer3Timer(s); });
+    Timer1 = new Timer(this, "Timer1", 750, [this](QObject* s) { Timer1Timer(s); });
+    Timer2 = new Timer(this, "Timer2", 100, [this](QObject* s) { Timer2Timer(s); });
+    Timer3 = new Timer(this, "Timer3", 40, [this](QObject* s) { Timer3Timer(s); });
 }
 
 void TDRIMOLA::wireHandlers() {
@@ -182,10 +230,9 @@ void TDRIMOLA::wireHandlers() {
         {Button21, &TDRIMOLA::Button21Click},
     };
     for (const auto& [button, handler] : clicks)
-        ui::onClick(button, "DRIMOLA." + button->objectName() + "Click",
-                    [this, handler](QObject* s) { (this->*handler)(s); });
-    Image10->onClick("DRIMOLA.Image10Click", [this](QObject* s) { Image10Click(s); });
-    onKeyPress("DRIMOLA.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+        ui::onClick(button, [this, handler](QObject* s) { (this->*handler)(s); });
+    Image10->onClick([this](QObject* s) { Image10Click(s); });
+    onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
 void TDRIMOLA::Image10Click(QObject*) {

@@ -24,55 +24,62 @@ void TDRIMOLA::Button12Click(QObject*) {
     if (Drill.EnteredAnswer > 9)
         Drill.EnteredAnswer %= 10;
     Label5->setCaption(QString::number(Drill.EnteredAnswer));
-
-    if (Drill.EnteredAnswer == Drill.CorrectAnswer) {
-        Image1->show();
-        Drill.Streak += 1;
-        Drill.AutoNextPending = 0;
-        const std::int32_t streak = Drill.Streak;
-        // A box that does not hold a whole number ends the judgement at its first read.
-        if (streak % 50 == 0 && nextCount(Edit2) % 100 != 0) {
-            Form3->Label1->setCaption(numbered(streak, "だい れんぞく"));
-            Form3->showInFront();
-        }
-        if (const std::int64_t next = nextCount(Edit2); next % 100 == 0 && next - 1 > 1) {
-            Form5->Label2->setCaption(numbered(next, "だいもできてりっぱだよ"));
-            Form5->showInFront();
-        }
-        if (streak % 10 == 0 && streak % 50 != 0) {
-            Form4->Label2->setCaption(numbered(streak, "だいつづけて"));
-            Form4->showInFront();
-        }
-        Label6->show();
-        for (ui::Label* label : {Label7, Label8, Label9})
-            label->hide();
-        if (RadioGroup1->itemIndex() == 0)
-            Drill.AutoNextPending = 1;
-        if (Drill.WrongTries == 0)
-            Drill.FirstTryCount += 1;
-        Edit1->setText(QString::number(Drill.ProblemsDone));
-        Edit2->setText(QString::number(Drill.FirstTryCount));
-    } else {
-        ui::beep();
-        Drill.Streak = 0;
-        Image1->hide();
-        ui::Label* const reproaches[] = {Label7, Label8, Label9};
-        const std::int32_t tries = Drill.WrongTries;
-        ui::Label* const shown = reproaches[tries >= 2 ? 2 : tries];
-        for (ui::Label* label : reproaches)
-            label->setVisible(label == shown);
-        Label6->hide();
-        if (tries == 0) {
-            Button15Click(Button15);
-        } else if (tries == 1) {
-            Button17Click(Button17);
-        } else {
-            Button15Click(Button15);
-            Button17Click(Button17);
-        }
-        Drill.WrongTries += 1;
-    }
+    if (Drill.EnteredAnswer == Drill.CorrectAnswer)
+        judgeCorrect();
+    else
+        judgeWrong();
     Image40->show();
+}
+
+void TDRIMOLA::judgeCorrect() {
+    Image1->show();
+    Drill.Streak += 1;
+    Drill.AutoNextPending = 0;
+    const std::int32_t streak = Drill.Streak;
+    // A box that does not hold a whole number ends the judgement at its first read.
+    if (streak % 50 == 0 && nextCount(Edit2) % 100 != 0) {
+        Form3->Label1->setCaption(numbered(streak, "だい れんぞく"));
+        Form3->showInFront();
+    }
+    if (const std::int64_t next = nextCount(Edit2); next % 100 == 0 && next - 1 > 1) {
+        Form5->Label2->setCaption(numbered(next, "だいもできてりっぱだよ"));
+        Form5->showInFront();
+    }
+    if (streak % 10 == 0 && streak % 50 != 0) {
+        Form4->Label2->setCaption(numbered(streak, "だいつづけて"));
+        Form4->showInFront();
+    }
+    Label6->show();
+    for (ui::Label* label : {Label7, Label8, Label9})
+        label->hide();
+    if (RadioGroup1->itemIndex() == 0)
+        Drill.AutoNextPending = 1;
+    if (Drill.WrongTries == 0)
+        Drill.FirstTryCount += 1;
+    Edit1->setText(QString::number(Drill.ProblemsDone));
+    Edit2->setText(QString::number(Drill.FirstTryCount));
+}
+
+void TDRIMOLA::judgeWrong() {
+    ui::beep();
+    Drill.Streak = 0;
+    Image1->hide();
+    // The reproach and the hints go by the wrong tries before this one.
+    ui::Label* const reproaches[] = {Label7, Label8, Label9};
+    const std::int32_t tries = Drill.WrongTries;
+    ui::Label* const shown = reproaches[tries >= 2 ? 2 : tries];
+    for (ui::Label* label : reproaches)
+        label->setVisible(label == shown);
+    Label6->hide();
+    if (tries == 0) {
+        Button15Click(Button15);
+    } else if (tries == 1) {
+        Button17Click(Button17);
+    } else {
+        Button15Click(Button15);
+        Button17Click(Button17);
+    }
+    Drill.WrongTries += 1;
 }
 
 void TDRIMOLA::Timer2Timer(QObject* Sender) {

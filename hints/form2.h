@@ -18,7 +18,7 @@ public:
     // 1 … 10: the ten column, top to bottom; 11 … 20: the ones column; 21 … 30: the overlay
     // lying under dango k is Image[k + 20].
     std::array<ui::Image*, 31> Image{};
-    QPushButton* Button1; // blank strip along the bottom edge
+    QPushButton* Button1{}; // blank strip along the bottom edge
 
     std::span<ui::Image* const> tens() const { return {Image.data() + 1, 10}; }
     std::span<ui::Image* const> ones() const { return {Image.data() + 11, 10}; }

@@ -16,31 +16,32 @@ const ui::WindowLayout windowLayout{
     .colour = lightMagenta,
     .font = {ui::msPGothic, 27, ui::clBlack},
     .keyPreview = true,
+    .onClose = ui::CloseRequest::Refuse, // it stays until "もっとやる"
 };
 
 } // namespace
 
 TForm3::TForm3() : ui::Window(windowLayout) {
     const ui::FontSpec font{ui::msPGothic, 27, ui::clBlack};
-    Label1 = new ui::Label(this, {"Label1",
-                                  {32, 16, 190, 27},
-                                  "５０だい れんぞく",
-                                  font,
-                                  true,
-                                  false,
-                                  lightMagenta,
-                                  ui::LabelSizing::SizeToText});
-    Label2 = new ui::Label(this, {"Label2",
-                                  {10, 48, 247, 33},
-                                  "せいかい おめでとう",
-                                  font,
-                                  true,
-                                  false,
-                                  lightMagenta,
-                                  ui::LabelSizing::SizeToText});
-    BitBtn1 = ui::makeButton(
-        this, {"BitBtn1", {78, 309, 89, 26}, "もっとやる", {ui::msPGothic, 19, ui::clBlack}});
-    ui::onClick(BitBtn1, "Form3.BitBtn1Click", [this](QObject* s) { BitBtn1Click(s); });
+    Label1 = new ui::Label(this, {.name = "Label1",
+                                  .at = {32, 16, 190, 27},
+                                  .caption = "５０だい れんぞく",
+                                  .font = font,
+                                  .transparent = false,
+                                  .background = lightMagenta,
+                                  .sizing = ui::LabelSizing::SizeToText});
+    Label2 = new ui::Label(this, {.name = "Label2",
+                                  .at = {10, 48, 247, 33},
+                                  .caption = "せいかい おめでとう",
+                                  .font = font,
+                                  .transparent = false,
+                                  .background = lightMagenta,
+                                  .sizing = ui::LabelSizing::SizeToText});
+    BitBtn1 = ui::makeButton(this, {.name = "BitBtn1",
+                                    .at = {78, 309, 89, 26},
+                                    .caption = "もっとやる",
+                                    .font = {ui::msPGothic, 19, ui::clBlack}});
+    ui::onClick(BitBtn1, [this](QObject* s) { BitBtn1Click(s); });
 }
 
 void TForm3::BitBtn1Click(QObject*) { hide(); }

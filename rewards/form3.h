@@ -10,9 +10,9 @@ class TForm3 : public ui::Window {
 public:
     TForm3();
 
-    ui::Label* Label1; // the run length, written by the judge
-    ui::Label* Label2;
-    QPushButton* BitBtn1; // "もっとやる"
+    ui::Label* Label1{}; // the run length, written by the judge
+    ui::Label* Label2{};
+    QPushButton* BitBtn1{}; // "もっとやる"
 
     void BitBtn1Click(QObject* Sender);
 };

@@ -3,7 +3,6 @@
 #include "drill/entry.h"
 
 TForm4* Form4 = nullptr;
-Form4State Form4Counters;
 
 namespace {
 
@@ -18,8 +17,13 @@ const ui::WindowLayout windowLayout{
 };
 
 ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, const QString& face) {
-    return {name, at,    caption,     {face, 19, ui::clBlack},
-            true, false, ui::clWhite, ui::LabelSizing::SizeToText};
+    return {.name = name,
+            .at = at,
+            .caption = caption,
+            .font = {face, 19, ui::clBlack},
+            .transparent = false,
+            .background = ui::clWhite,
+            .sizing = ui::LabelSizing::SizeToText};
 }
 
 } // namespace
@@ -30,18 +34,17 @@ TForm4::TForm4() : ui::Window(windowLayout) {
         new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", ui::msPGothic));
     Label3 =
         new ui::Label(this, onWhite("Label3", {40, 88, 102, 19}, "あっていたよ", ui::msPGothic));
-    Timer1 = new ui::Timer(this, "Timer1", 500, "Form4.Timer1Timer",
-                           [this](QObject* s) { Timer1Timer(s); });
+    Timer1 = new ui::Timer(this, "Timer1", 500, [this](QObject* s) { Timer1Timer(s); });
     // No key preview: the window holds no control that takes the focus, so keys come to it.
-    onKeyPress("Form4.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+    onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
 void TForm4::Timer1Timer(QObject*) {
     if (isVisible())
-        Form4Counters.Form4Ticks += 1;
-    if (Form4Counters.Form4Ticks == 8) {
+        Form4Ticks += 1;
+    if (Form4Ticks == 8) {
         hide();
-        Form4Counters.Form4Ticks = 0;
+        Form4Ticks = 0;
     }
 }
 

@@ -5,11 +5,6 @@
 
 #include <cstdint>
 
-struct Form4State {
-    std::int32_t Form4Ticks = 0; // ticks seen while the window shows
-};
-extern Form4State Form4Counters;
-
 // The reward for ten correct answers in a row; it closes itself after eight ticks.
 class TForm4 : public ui::Window {
     Q_OBJECT
@@ -17,10 +12,12 @@ class TForm4 : public ui::Window {
 public:
     TForm4();
 
-    ui::Label* Label1;
-    ui::Label* Label2; // the run length, written by the judge
-    ui::Label* Label3;
-    ui::Timer* Timer1;
+    std::int32_t Form4Ticks = 0; // ticks seen while the window shows
+
+    ui::Label* Label1{};
+    ui::Label* Label2{}; // the run length, written by the judge
+    ui::Label* Label3{};
+    ui::Timer* Timer1{};
 
     void Timer1Timer(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar Key);

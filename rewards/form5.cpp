@@ -14,32 +14,34 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 286,
     .clientHeight = 412,
     .keyPreview = true,
+    .onClose = ui::CloseRequest::Refuse, // it stays until one of its buttons
 };
 
 } // namespace
 
 TForm5::TForm5() : ui::Window(windowLayout) {
-    Label1 = new ui::Label(this, {"Label1",
-                                  {8, 16, 265, 33},
-                                  "よくがんばったね",
-                                  {ui::msGothic, 32, ui::clYellow, true},
-                                  true,
-                                  false,
-                                  ui::clGreen,
-                                  ui::LabelSizing::SizeToText});
-    Label2 = new ui::Label(this, {"Label2",
-                                  {16, 56, 251, 21},
-                                  "100だいもできてりっぱだよ",
-                                  {ui::msPGothic, 21, ui::clYellow, true},
-                                  true,
-                                  false,
-                                  ui::clGreen,
-                                  ui::LabelSizing::SizeToText});
-    Button1 = ui::makeButton(
-        this, {"Button1", {24, 352, 113, 41}, "もっとやりたい", {ui::msPGothic, 13, ui::clBlack}});
-    Button2 = ui::makeButton(this, {"Button2", {152, 352, 105, 41}, "もうおしまい"});
-    ui::onClick(Button1, "Form5.Button1Click", [this](QObject* s) { Button1Click(s); });
-    ui::onClick(Button2, "Form5.Button2Click", [this](QObject* s) { Button2Click(s); });
+    Label1 = new ui::Label(this, {.name = "Label1",
+                                  .at = {8, 16, 265, 33},
+                                  .caption = "よくがんばったね",
+                                  .font = {ui::msGothic, 32, ui::clYellow, true},
+                                  .transparent = false,
+                                  .background = ui::clGreen,
+                                  .sizing = ui::LabelSizing::SizeToText});
+    Label2 = new ui::Label(this, {.name = "Label2",
+                                  .at = {16, 56, 251, 21},
+                                  .caption = "100だいもできてりっぱだよ",
+                                  .font = {ui::msPGothic, 21, ui::clYellow, true},
+                                  .transparent = false,
+                                  .background = ui::clGreen,
+                                  .sizing = ui::LabelSizing::SizeToText});
+    Button1 = ui::makeButton(this, {.name = "Button1",
+                                    .at = {24, 352, 113, 41},
+                                    .caption = "もっとやりたい",
+                                    .font = {ui::msPGothic, 13, ui::clBlack}});
+    Button2 =
+        ui::makeButton(this, {.name = "Button2", .at = {152, 352, 105, 41}, .caption = "もうおしまい"});
+    ui::onClick(Button1, [this](QObject* s) { Button1Click(s); });
+    ui::onClick(Button2, [this](QObject* s) { Button2Click(s); });
 }
 
 void TForm5::Button1Click(QObject*) { hide(); }

@@ -10,10 +10,10 @@ class TForm5 : public ui::Window {
 public:
     TForm5();
 
-    ui::Label* Label1;
-    ui::Label* Label2;    // the number of problems, written by the judge
-    QPushButton* Button1; // "もっとやりたい"
-    QPushButton* Button2; // "もうおしまい"
+    ui::Label* Label1{};
+    ui::Label* Label2{};    // the number of problems, written by the judge
+    QPushButton* Button1{}; // "もっとやりたい"
+    QPushButton* Button2{}; // "もうおしまい"
 
     void Button1Click(QObject* Sender);
     void Button2Click(QObject* Sender);

@@ -19,15 +19,14 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm6::TForm6() : ui::Window(windowLayout) {
-    Label1 = new ui::Label(this, {"Label1",
-                                  {16, 144, 105, 24},
-                                  " やあ！ ",
-                                  {ui::msGothic, 24, ui::clNavy, true},
-                                  true,
-                                  false,
-                                  ui::clSilver,
-                                  ui::LabelSizing::SizeToText});
-    onKeyPress("Form6.FormKeyPress", [this](QChar key) { FormKeyPress(this, key); });
+    Label1 = new ui::Label(this, {.name = "Label1",
+                                  .at = {16, 144, 105, 24},
+                                  .caption = " やあ！ ",
+                                  .font = {ui::msGothic, 24, ui::clNavy, true},
+                                  .transparent = false,
+                                  .background = ui::clSilver,
+                                  .sizing = ui::LabelSizing::SizeToText});
+    onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
 void TForm6::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -10,7 +10,7 @@ class TForm6 : public ui::Window {
 public:
     TForm6();
 
-    ui::Label* Label1; // the message
+    ui::Label* Label1{}; // the message
 
     void FormKeyPress(QObject* Sender, QChar Key);
 };

@@ -98,7 +98,7 @@ private slots:
         tick(2);
         QVERIFY(!Form9->isVisible());
         tick();
-        QCOMPARE(Backdrop.BackdropTicks, 4);
+        QCOMPARE(Form10->BackdropTicks, 4);
         QVERIFY(Form9->isVisible());
         QCOMPARE(Drill.ProblemsDone, 0);
         tick();
@@ -121,7 +121,7 @@ private slots:
     void borderChangeRepaintsAndTheSequenceRunsAgain() {
         tick();
         settle();
-        QCOMPARE(Backdrop.BackdropTicks, 0);
+        QCOMPARE(Form10->BackdropTicks, 0);
         tick();
         QCOMPARE(Form10->border(), ui::Border::None);
         tick(5);
@@ -133,7 +133,7 @@ private slots:
         settle();
         tick(4);
         Form10->repaint();
-        QCOMPARE(Backdrop.BackdropTicks, 0);
+        QCOMPARE(Form10->BackdropTicks, 0);
         tick(5);
         QCOMPARE(Drill.ProblemsDone, 0);
         Form10->repaint();
@@ -157,11 +157,11 @@ private slots:
     void wrapGoesOnFromTenWithoutRepeatingAStep() {
         tick(6);
         Form9->hide();
-        Backdrop.BackdropTicks = 9999;
+        Form10->BackdropTicks = 9999;
         tick();
-        QCOMPARE(Backdrop.BackdropTicks, 10000);
+        QCOMPARE(Form10->BackdropTicks, 10000);
         tick();
-        QCOMPARE(Backdrop.BackdropTicks, 10);
+        QCOMPARE(Form10->BackdropTicks, 10);
         tick(20);
         QCOMPARE(Drill.ProblemsDone, 1);
         QVERIFY(!Form9->isVisible());

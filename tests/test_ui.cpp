@@ -1,12 +1,42 @@
 // The window-system layer: number reading, the event boundary, controls.
-#include "tests/support/fixture.h"
+#include "tests/support/headless.h"
 
-#include "ui/failure.h"
+#include "ui/controls.h"
 #include "ui/number.h"
 #include "ui/random.h"
 #include "ui/window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+#include <memory>
+
 using namespace testing;
+
+namespace {
+
+std::unique_ptr<ui::Window> makeWindow(const QString& name, int left = 0,
+                                       ui::CloseRequest onClose = ui::CloseRequest::Hide) {
+    return std::make_unique<ui::Window>(ui::WindowLayout{.name = name,
+                                                         .caption = name,
+                                                         .left = left,
+                                                         .clientWidth = 60,
+                                                         .clientHeight = 40,
+                                                         .onClose = onClose});
+}
+
+// Runs the event loop until the program ends it, or gives up after five seconds.
+int runLoopUntilEnd() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    return QApplication::exec();
+}
+
+} // namespace
 
 class UiTest : public QObject {
     Q_OBJECT
@@ -62,11 +92,11 @@ private slots:
         QCOMPARE(failures.messages.size(), 2);
     }
 
-    void timerTickRunsBehindTheBoundary() {
+    void timerTickRunsBehindTheBoundaryUnderItsOwnName() {
         FailureLog failures;
-        QObject owner;
+        const auto owner = makeWindow("Owner");
         int runs = 0;
-        ui::Timer timer(&owner, "T", 10, "Owner.TTimer", [&](QObject* sender) {
+        ui::Timer timer(owner.get(), "Timer2", 10, [&](QObject* sender) {
             ++runs;
             QCOMPARE(sender, static_cast<QObject*>(&timer));
             throw ui::Failure("boom");
@@ -76,6 +106,136 @@ private slots:
         timer.tick();
         QCOMPARE(runs, 2);
         QCOMPARE(failures.messages, (QStringList{"boom", "boom"}));
+        QCOMPARE(failures.handlers, (QStringList{"Owner.Timer2Timer", "Owner.Timer2Timer"}));
+    }
+
+    void clicksReportUnderTheControlsName() {
+        FailureLog failures;
+        const auto window = makeWindow("Form5");
+        QPushButton* button = ui::makeButton(window.get(), {.name = "Button2", .at = {0, 0, 20, 20}});
+        ui::onClick(button, [](QObject*) { throw ui::Failure("button"); });
+        auto* image = new ui::Image(window.get(), {.name = "Image10", .at = {20, 0, 20, 20}});
+        image->onClick([](QObject*) { throw ui::Failure("image"); });
+        button->click();
+        QTest::mouseClick(image, Qt::LeftButton);
+        QCOMPARE(failures.handlers, (QStringList{"Form5.Button2Click", "Form5.Image10Click"}));
+    }
+
+    // An error box runs a modal loop; inside a paint event it would nest one loop in a paint.
+    void aFailedPaintIsReportedAfterThePaint() {
+        const auto window = makeWindow("Form10");
+        window->onPaint([] { throw ui::Failure("paint"); });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        bool painting = false;
+        QStringList handlers;
+        ui::setFailureReporter([&](const QString& handler, const QString&) {
+            QVERIFY2(!painting, "reported inside the paint");
+            handlers << handler;
+        });
+        painting = true;
+        window->repaint();
+        painting = false;
+        QTRY_VERIFY(!handlers.isEmpty());
+        QCOMPARE(handlers.first(), QString("Form10.FormPaint"));
+        ui::setFailureReporter({});
+    }
+
+    // A connection that bypasses guard() still ends in the error box, not in an abort.
+    void notifyIsTheBackstop() {
+        FailureLog failures;
+        QObject receiver;
+        receiver.setObjectName("Stray");
+        QTimer::singleShot(0, &receiver, [] { throw std::runtime_error("stray"); });
+        QTRY_COMPARE(failures.messages, QStringList{"stray"});
+        QCOMPARE(failures.handlers, QStringList{"Stray"});
+    }
+
+    void closeRequests_data() {
+        QTest::addColumn<int>("onClose");
+        QTest::addColumn<bool>("staysShown");
+        QTest::addColumn<bool>("endsProgram");
+        QTest::newRow("hide") << int(ui::CloseRequest::Hide) << false << false;
+        QTest::newRow("refuse") << int(ui::CloseRequest::Refuse) << true << false;
+        QTest::newRow("end program") << int(ui::CloseRequest::EndProgram) << false << true;
+    }
+
+    void closeRequests() {
+        QFETCH(int, onClose);
+        QFETCH(bool, staysShown);
+        QFETCH(bool, endsProgram);
+        const auto window = makeWindow("W", 0, ui::CloseRequest(onClose));
+        window->show();
+        QTimer::singleShot(0, [&] {
+            window->close(); // as the window manager's close button does
+            QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(runLoopUntilEnd(), endsProgram ? 0 : 7);
+        QCOMPARE(window->isVisible(), staysShown);
+    }
+
+    // The window asked last gets the keyboard, even when an earlier one is exposed later.
+    void lastActivationRequestWins() {
+        const auto main = makeWindow("Main", 0);
+        const auto chooser = makeWindow("Chooser", 100);
+        main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+        chooser->showInFront(); // not on screen yet: its request waits
+        main->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        QCOMPARE(ui::requestedActiveWindow(), main.get());
+    }
+
+    void aHiddenWindowGivesTheKeyboardBack() {
+        const auto main = makeWindow("Main", 0);
+        const auto other = makeWindow("Other", 100);
+        const auto reward = makeWindow("Reward", 200);
+        main->show();
+        other->show();
+        main->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        reward->showInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(reward.get()));
+        reward->hide();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+    }
+
+    void bringingToFrontRestoresAMinimizedWindow() {
+        const auto main = makeWindow("Main");
+        main->show();
+        main->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(main->isMinimized());
+        main->bringToFront();
+        QTRY_VERIFY(!main->isMinimized());
+        QVERIFY(main->isVisible());
+    }
+
+    // The chosen item's dot is dark on its white circle; the captions keep the group's colour.
+    void chosenRadioItemShowsADarkDot() {
+        QWidget parent;
+        parent.resize(200, 60);
+        ui::RadioGroup group(&parent, {.name = "R",
+                                       .at = {0, 0, 121, 33},
+                                       .caption = "もんだいの出しかた",
+                                       .items = {"じどう", "ボタン"},
+                                       .font = {ui::msPGothic, 11, ui::clWhite}});
+        for (int chosen : {0, 1}) {
+            group.setItemIndex(chosen);
+            QRadioButton* item = group.item(chosen);
+            QCOMPARE(item->palette().color(QPalette::WindowText), ui::clWhite);
+            QStyleOptionButton option;
+            option.initFrom(item);
+            const QRect indicator =
+                item->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, item);
+            const QImage shot = item->grab().toImage();
+            const QColor centre = shot.pixelColor(indicator.center());
+            QVERIFY2(centre.lightness() < 100, qPrintable(centre.name()));
+            QVERIFY(shot.pixelColor(indicator.center() + QPoint(0, indicator.height() / 2 - 2))
+                        .lightness() > 150);
+        }
     }
 
     void labelSizing_data() {
@@ -93,14 +253,10 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, keepsStoredWidth);
         QWidget parent;
-        ui::Label label(&parent, {"L",
-                                  {5, 6, 60, 20},
-                                  "",
-                                  {ui::msGothic, 19, ui::clWhite},
-                                  true,
-                                  true,
-                                  {},
-                                  ui::LabelSizing(sizing)});
+        ui::Label label(&parent, {.name = "L",
+                                  .at = {5, 6, 60, 20},
+                                  .font = {ui::msGothic, 19, ui::clWhite},
+                                  .sizing = ui::LabelSizing(sizing)});
         label.setCaption(caption);
         QCOMPARE(label.pos(), QPoint(5, 6));
         const int textWidth = QFontMetrics(label.font()).horizontalAdvance(caption);
@@ -109,9 +265,9 @@ private slots:
 
     void imageClickNeedsPressAndReleaseInside() {
         QWidget parent;
-        ui::Image image(&parent, {"I", {0, 0, 20, 20}});
+        ui::Image image(&parent, {.name = "I", .at = {0, 0, 20, 20}});
         int clicks = 0;
-        image.onClick("P.IClick", [&](QObject*) { ++clicks; });
+        image.onClick([&](QObject*) { ++clicks; });
         QTest::mouseClick(&image, Qt::LeftButton);
         QCOMPARE(clicks, 1);
         QTest::mouseClick(&image, Qt::RightButton);
@@ -125,7 +281,7 @@ private slots:
         QPixmap picture(4, 4);
         picture.fill(Qt::red);
         for (bool stretch : {false, true}) {
-            ui::Image image(nullptr, {"I", {0, 0, 8, 8}, true, stretch});
+            ui::Image image(nullptr, {.name = "I", .at = {0, 0, 8, 8}, .stretch = stretch});
             image.setAutoFillBackground(true);
             QPalette pal = image.palette();
             pal.setColor(QPalette::Window, Qt::blue);

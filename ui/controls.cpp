@@ -67,6 +67,7 @@ void Label::fit() {
 
 Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(def.stretch) {
     setObjectName(def.name);
+    setAccessibleName(def.accessibleName);
     place(this, def.at);
     if (!def.resource.isEmpty())
         picture_ = QPixmap(def.resource);
@@ -78,8 +79,8 @@ void Image::setPicture(const QPixmap& picture) {
     update();
 }
 
-void Image::onClick(const QString& handler, ClickHandler fn) {
-    clickName_ = handler;
+void Image::onClick(ClickHandler fn) {
+    clickName_ = handlerName(this, "Click");
     click_ = std::move(fn);
 }
 
@@ -115,16 +116,27 @@ QPushButton* makeButton(QWidget* parent, const ButtonDef& def) {
     return button;
 }
 
-void onClick(QAbstractButton* button, const QString& handler, ClickHandler fn) {
-    QObject::connect(
-        button, &QAbstractButton::clicked, button,
-        [button, handler, fn = std::move(fn)] { guard(handler, [&] { fn(button); }); });
+void onClick(QAbstractButton* button, ClickHandler fn) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, handler = handlerName(button, "Click"), fn = std::move(fn)] {
+                         guard(handler, [&] { fn(button); });
+                     });
+}
+
+QString handlerName(const QObject* control, const char* event) {
+    const QObject* owner = control->parent();
+    while (owner != nullptr && !(owner->isWidgetType() &&
+                                 static_cast<const QWidget*>(owner)->isWindow()))
+        owner = owner->parent();
+    const QString prefix = owner != nullptr ? owner->objectName() + QLatin1Char('.') : QString();
+    return prefix + control->objectName() + QLatin1String(event);
 }
 
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
     auto* edit = new QLineEdit(def.text, parent);
     edit->setObjectName(def.name);
     edit->setTextMargins(0, 0, 0, 0);
+    edit->setAccessibleName(def.accessibleName);
     place(edit, def.at);
     if (def.inputMethodOff)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -143,6 +155,12 @@ RadioGroup::RadioGroup(QWidget* parent, const RadioGroupDef& def) : QGroupBox(de
     for (int i = 0; i < def.items.size(); ++i) {
         auto* item = new QRadioButton(def.items.at(i), this);
         item->setObjectName(QStringLiteral("%1.item%2").arg(def.name).arg(i));
+        // The style paints the chosen item's dot in the text colour: keep it dark on the
+        // white circle while the caption stays in the group's colour.
+        QPalette pal = item->palette();
+        pal.setColor(QPalette::Text, clBlack);
+        pal.setColor(QPalette::Base, clWhite);
+        item->setPalette(pal);
         item->setGeometry(4 + (i % columns) * columnWidth, top + (i / columns) * rowHeight,
                           columnWidth, rowHeight);
         items_.push_back(item);
@@ -162,10 +180,10 @@ void RadioGroup::setItemIndex(int index) {
         item(index)->setChecked(true);
 }
 
-Timer::Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
-             ClickHandler fn)
-    : QObject(parent), handler_(handler), fn_(std::move(fn)) {
+Timer::Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn)
+    : QObject(owner), fn_(std::move(fn)) {
     setObjectName(name);
+    handler_ = ui::handlerName(this, "Timer");
     timer_.setInterval(intervalMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &Timer::tick);

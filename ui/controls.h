@@ -31,10 +31,10 @@ enum class LabelSizing {
 };
 
 struct LabelDef {
-    QString name;
-    Geometry at;
-    QString caption;
-    FontSpec font;
+    QString name{};
+    Geometry at{};
+    QString caption{};
+    FontSpec font{};
     bool visible = true;
     bool transparent = true;
     QColor background{};
@@ -56,11 +56,12 @@ private:
 };
 
 struct ImageDef {
-    QString name;
-    Geometry at;
+    QString name{};
+    Geometry at{};
     bool visible = true;
     bool stretch = false;
-    QString resource{}; // picture stored with the window, if any
+    QString resource{};       // picture stored with the window, if any
+    QString accessibleName{}; // what a screen reader says of a picture that carries meaning
 };
 
 // Shows a picture unscaled from its top-left corner, or stretched over the whole image.
@@ -73,7 +74,8 @@ public:
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
     bool stretch() const { return stretch_; }
-    void onClick(const QString& handler, ClickHandler fn);
+    // The handler's name is composed from the window's and the image's ("DRIMOLA.Image10Click").
+    void onClick(ClickHandler fn);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,34 +91,39 @@ private:
 };
 
 struct ButtonDef {
-    QString name;
-    Geometry at;
-    QString caption;
+    QString name{};
+    Geometry at{};
+    QString caption{};
     FontSpec font{}; // an empty face keeps the window's font
     QString tooltip{};
     bool visible = true;
 };
 
 QPushButton* makeButton(QWidget* parent, const ButtonDef& def);
-// Wires a click through the event boundary; the handler receives the button as sender.
-void onClick(QAbstractButton* button, const QString& handler, ClickHandler fn);
+// Wires a click through the event boundary; the handler receives the button as sender and
+// is named after the window and the button ("Form5.Button2Click").
+void onClick(QAbstractButton* button, ClickHandler fn);
+
+// "<window>.<control><event>": the name under which a control's handler reports a failure.
+QString handlerName(const QObject* control, const char* event);
 
 struct EditDef {
-    QString name;
-    Geometry at;
-    QString text;
+    QString name{};
+    Geometry at{};
+    QString text{};
     bool inputMethodOff = false;
+    QString accessibleName{}; // the text of the label that names the box
 };
 
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def);
 
 struct RadioGroupDef {
-    QString name;
-    Geometry at;
-    QString caption;
-    QStringList items;
+    QString name{};
+    Geometry at{};
+    QString caption{};
+    QStringList items{};
     int itemIndex = 0;
-    FontSpec font;
+    FontSpec font{};
 };
 
 // A titled box of radio items in two columns.
@@ -134,14 +141,15 @@ private:
     std::vector<QRadioButton*> items_;
 };
 
-// A repeating timer, running from its creation on.
+// A repeating timer, running from its creation on. Its handler is named after the owner and
+// the timer ("Form4.Timer1Timer").
 class Timer : public QObject {
     Q_OBJECT
 
 public:
-    Timer(QObject* parent, const QString& name, int intervalMs, const QString& handler,
-          ClickHandler fn);
+    Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn);
     int interval() const { return timer_.interval(); }
+    const QString& handlerName() const { return handler_; }
     // One tick, run behind the event boundary exactly as the running timer runs it.
     void tick();
     bool running() const { return timer_.isActive(); }

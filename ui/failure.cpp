@@ -1,6 +1,5 @@
 #include "ui/failure.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 namespace ui {
@@ -18,6 +17,16 @@ FailureReporter& reporter() {
     return current;
 }
 
+int paintDepth = 0;
+
+void reportNow(const QString& handler, const QString& message) {
+    // A reporter that fails itself must not take the program down.
+    try {
+        reporter()(handler, message);
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 FailureReporter setFailureReporter(FailureReporter next) {
@@ -25,11 +34,28 @@ FailureReporter setFailureReporter(FailureReporter next) {
 }
 
 void reportFailure(const QString& handler, const QString& message) {
-    // A reporter that fails itself must not take the program down.
+    if (paintDepth > 0 && QCoreApplication::instance() != nullptr)
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handler, message] { reportNow(handler, message); },
+            Qt::QueuedConnection);
+    else
+        reportNow(handler, message);
+}
+
+ReportsAfterPaint::ReportsAfterPaint() { ++paintDepth; }
+ReportsAfterPaint::~ReportsAfterPaint() { --paintDepth; }
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
-        reporter()(handler, message);
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        reportFailure(receiver->objectName(), QString::fromStdString(e.what()));
     } catch (...) {
+        reportFailure(receiver->objectName(), QStringLiteral("unknown failure"));
     }
+    return true;
 }
 
 } // namespace ui

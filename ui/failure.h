@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,16 @@ using FailureReporter = std::function<void(const QString& handler, const QString
 FailureReporter setFailureReporter(FailureReporter reporter);
 void reportFailure(const QString& handler, const QString& message);
 
+// While one lives, reports wait until the event loop is back: an error box runs a modal loop
+// of its own, which must not nest inside a paint.
+class ReportsAfterPaint {
+public:
+    ReportsAfterPaint();
+    ~ReportsAfterPaint();
+    ReportsAfterPaint(const ReportsAfterPaint&) = delete;
+    ReportsAfterPaint& operator=(const ReportsAfterPaint&) = delete;
+};
+
 // The event boundary: runs one handler, and a failure ends that handler only. Nothing may
 // escape into Qt, which aborts on exceptions thrown through its event loop.
 template <class F> void guard(const QString& handler, F&& f) noexcept {
@@ -30,5 +41,13 @@ template <class F> void guard(const QString& handler, F&& f) noexcept {
         reportFailure(handler, QStringLiteral("unknown failure"));
     }
 }
+
+// The application object. Its notify() is the backstop of the event boundary: a connection
+// that bypasses guard() still ends in the error box, never in an abort.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
 
 } // namespace ui

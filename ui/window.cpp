@@ -5,9 +5,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -24,30 +29,107 @@ Qt::WindowFlags flagsFor(Border border) {
     return Qt::Window;
 }
 
-// Key preview: a typed character reaches the window's handler before the focused control,
-// and still goes on to that control. Qt hands each key to the native window first, so
-// filtering there sees every key exactly once.
-class KeyPreviewFilter : public QObject {
+bool headless() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+// Activation on X is asynchronous: a request for a window that is not mapped yet is carried
+// out when the map arrives, possibly after a later request for another window. So a request
+// for a window that is not on screen waits here, and only the latest request is ever carried
+// out.
+struct Activation {
+    QPointer<Window> wanted;
+    bool waiting = false;
+    // Windows in the order they last became active, the latest at the back.
+    std::vector<QPointer<Window>> history;
+};
+
+Activation& activation() {
+    static Activation state;
+    return state;
+}
+
+bool onScreen(const Window* w) {
+    const QWindow* handle = w->windowHandle();
+    return w->isVisible() && handle != nullptr && handle->isExposed();
+}
+
+void carryOut(Window* w) {
+    activation().waiting = false;
+    w->activateWindow();
+}
+
+// A window system that never exposes a window must not leave a request waiting for ever.
+constexpr int waitLimitMs = 1000;
+
+void requestActivation(Window* w) {
+    Activation& a = activation();
+    a.wanted = w;
+    if (onScreen(w)) {
+        carryOut(w);
+        return;
+    }
+    a.waiting = true;
+    QTimer::singleShot(waitLimitMs, w, [w] {
+        Activation& now = activation();
+        if (now.waiting && now.wanted == w && w->isVisible())
+            carryOut(w);
+    });
+}
+
+void exposed(Window* w) {
+    const Activation& a = activation();
+    if (a.waiting && a.wanted == w && onScreen(w))
+        carryOut(w);
+}
+
+void becameActive(Window* w) {
+    auto& history = activation().history;
+    std::erase_if(history, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
+    history.emplace_back(w);
+}
+
+// The window that had the keyboard before w, if it still shows.
+Window* previousActive(const Window* w) {
+    const auto& history = activation().history;
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        if (*it && *it != w && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+Window* windowOf(QObject* nativeWindow) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(top);
+        if (window && window->windowHandle() == nativeWindow)
+            return window;
+    }
+    return nullptr;
+}
+
+// Sees what the window system sends to the native windows: typed keys for the key preview
+// (each key reaches the native window first, so each is seen exactly once and still goes on
+// to the focused control), and exposures for waiting activation requests.
+class WindowSystemFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        if (!watched->isWindowType())
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* window = qobject_cast<Window*>(top);
-            if (window && window->keyPreview() && window->windowHandle() == watched) {
-                window->deliverKeyText(key->text());
-                break;
-            }
+        if (event->type() == QEvent::KeyPress) {
+            Window* window = windowOf(watched);
+            if (window && window->keyPreview())
+                window->deliverKeyText(static_cast<QKeyEvent*>(event)->text());
+        } else if (event->type() == QEvent::Expose) {
+            // The window counts as exposed only once the event has been handled.
+            if (Window* window = windowOf(watched))
+                QTimer::singleShot(0, window, [window] { exposed(window); });
         }
         return false;
     }
 };
 
-void installKeyPreview() {
-    static KeyPreviewFilter* filter = nullptr;
+void installWindowSystemFilter() {
+    static WindowSystemFilter* filter = nullptr;
     if (!filter) {
-        filter = new KeyPreviewFilter;
+        filter = new WindowSystemFilter;
         qApp->installEventFilter(filter);
     }
 }
@@ -59,7 +141,8 @@ std::uint64_t creationCounter = 0;
 
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
-      keyPreview_(layout.keyPreview), creationSerial_(++creationCounter) {
+      keyPreview_(layout.keyPreview), onClose_(layout.onClose),
+      creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
@@ -75,8 +158,11 @@ Window::Window(const WindowLayout& layout)
     move(layout.left, layout.top);
     if (layout.inputMethodOff)
         setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (keyPreview_)
-        installKeyPreview();
+    installWindowSystemFilter();
+}
+
+QString Window::handlerName(const char* event) const {
+    return name_ + QLatin1Char('.') + QLatin1String(event);
 }
 
 void Window::setBorder(Border border) {
@@ -114,12 +200,21 @@ void Window::coverScreen() {
         setGeometry(s->geometry());
 }
 
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Rows that a window gains when it loses its frame must be painted too.
+    update();
+}
+
 void Window::bringToFront() {
     frontSerial_ = ++frontCounter;
+    // A window manager may draw a minimize button whatever the hints say: bring it back.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     // The headless platform has no stacking and warns at every raise.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (!headless())
         raise();
-    activateWindow();
+    requestActivation(this);
 }
 
 void Window::showInFront() {
@@ -129,54 +224,66 @@ void Window::showInFront() {
     bringToFront();
 }
 
-void Window::onCreate(const QString& handler, Handler fn) {
-    createName_ = handler;
-    create_ = std::move(fn);
+void Window::setVisible(bool visible) {
+    // Hand the keyboard back before going: once the window is gone, the window manager would
+    // give it to a window of its own choosing, perhaps the backdrop.
+    if (!visible && isVisible() && isActiveWindow())
+        if (Window* previous = previousActive(this))
+            requestActivation(previous);
+    QWidget::setVisible(visible);
 }
+
+void Window::onCreate(Handler fn) { create_ = std::move(fn); }
 
 void Window::runCreate() {
     if (create_)
-        guard(createName_, create_);
+        guard(handlerName("FormCreate"), create_);
 }
 
-void Window::onActivate(const QString& handler, Handler fn) {
-    activateName_ = handler;
-    activate_ = std::move(fn);
-}
+void Window::onActivate(Handler fn) { activate_ = std::move(fn); }
 
-void Window::onPaint(const QString& handler, Handler fn) {
-    paintName_ = handler;
-    paint_ = std::move(fn);
-}
+void Window::onPaint(Handler fn) { paint_ = std::move(fn); }
 
-void Window::onKeyPress(const QString& handler, KeyHandler fn) {
-    keyName_ = handler;
-    key_ = std::move(fn);
-}
+void Window::onKeyPress(KeyHandler fn) { key_ = std::move(fn); }
 
 void Window::deliverKeyText(const QString& text) {
     if (!key_)
         return;
     for (QChar c : text)
-        guard(keyName_, [&] { key_(c); });
+        guard(handlerName("FormKeyPress"), [&] { key_(c); });
 }
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activate_)
-        guard(activateName_, activate_);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    becameActive(this);
+    if (activate_)
+        guard(handlerName("FormActivate"), activate_);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (paint_)
-        guard(paintName_, paint_);
+    if (!paint_)
+        return;
+    // An error box is a modal loop of its own: it must not run inside a paint.
+    const ReportsAfterPaint later;
+    guard(handlerName("FormPaint"), paint_);
 }
 
 void Window::closeEvent(QCloseEvent* event) {
-    event->accept();
-    if (isMain_)
+    switch (onClose_) {
+    case CloseRequest::Hide:
+        event->accept();
+        break;
+    case CloseRequest::Refuse:
+        event->ignore();
+        break;
+    case CloseRequest::EndProgram:
+        event->accept();
         endProgram();
+        break;
+    }
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -186,6 +293,8 @@ void Window::keyPressEvent(QKeyEvent* event) {
         deliverKeyText(event->text());
     QWidget::keyPressEvent(event);
 }
+
+Window* requestedActiveWindow() { return activation().wanted; }
 
 void endProgram() { QCoreApplication::exit(0); }
 

@@ -17,6 +17,14 @@ enum class Border {
     None,
 };
 
+// What a close request of the window manager does. Many window managers draw a close button
+// whatever hints a window gives, so a window that must stay refuses the request.
+enum class CloseRequest {
+    Hide,
+    Refuse,
+    EndProgram,
+};
+
 struct WindowLayout {
     QString name;
     QString caption;
@@ -30,9 +38,11 @@ struct WindowLayout {
     bool keyPreview = false;
     bool inputMethodOff = false;
     bool fixedSize = true;
+    CloseRequest onClose = CloseRequest::Hide;
 };
 
-// A top-level window of the program. Its handlers run behind the event boundary of guard().
+// A top-level window of the program. Its handlers run behind the event boundary of guard(),
+// under names composed from the window's name and the event ("Form10.FormPaint").
 class Window : public QWidget {
     Q_OBJECT
 
@@ -47,9 +57,10 @@ public:
     void setBorder(Border border);
     Border border() const { return border_; }
 
-    // Maximized; also covers the screen where no window manager maximises it.
+    // Covers the whole screen, whether or not a window manager maximises the window.
     void showCoveringScreen();
-    // Raise over the other windows and make active.
+    // Restores the window if minimized, raises it and asks for it to become active. The last
+    // request wins, whatever order the window system maps and exposes windows in.
     void bringToFront();
     // Shows a hidden window in front and active; a window already showing stays as it is.
     void showInFront();
@@ -59,42 +70,45 @@ public:
     // Grows with every window made: the order of creation.
     std::uint64_t creationSerial() const { return creationSerial_; }
 
-    // Closing the main window ends the program; closing any other only hides it.
-    void setMainWindow(bool isMain) { isMain_ = isMain; }
-
     // The creation handler runs once, after the window's layout exists and its program-wide
     // reference is set.
-    void onCreate(const QString& handler, Handler fn);
+    void onCreate(Handler fn);
     void runCreate();
 
-    void onActivate(const QString& handler, Handler fn);
-    void onPaint(const QString& handler, Handler fn);
-    void onKeyPress(const QString& handler, KeyHandler fn);
+    void onActivate(Handler fn);
+    void onPaint(Handler fn);
+    void onKeyPress(KeyHandler fn);
 
     bool keyPreview() const { return keyPreview_; }
     // Runs the key handler for each typed character; the event boundary guards each run.
     void deliverKeyText(const QString& text);
+
+    void setVisible(bool visible) override;
 
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void coverScreen();
+    QString handlerName(const char* event) const;
 
     QString name_;
     Border border_;
     bool keyPreview_;
-    bool isMain_ = false;
+    CloseRequest onClose_;
     bool covering_ = false;
     std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
-    QString createName_, activateName_, paintName_, keyName_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
 };
+
+// The window that was asked last to become active, or none.
+Window* requestedActiveWindow();
 
 // Ends the event loop and with it the program.
 void endProgram();

@@ -1,17 +1,9 @@
 #include "tests/support/fixture.h"
 
 #include "hints/form2.h"
-#include "ui/beep.h"
-#include "ui/failure.h"
 #include "ui/random.h"
 
 namespace testing {
-
-void prepareHeadless() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    ui::Timer::setManualTicks(true);
-}
 
 void startProgram(std::uint64_t clockStart) {
     ui::random().setClock([next = clockStart]() mutable { return next++; });
@@ -45,18 +37,5 @@ void answer(int digit) {
     for (int i = 0; i < 5; ++i)
         DRIMOLA->Timer3->tick();
 }
-
-FailureLog::FailureLog() {
-    ui::setFailureReporter(
-        [this](const QString&, const QString& message) { messages.append(message); });
-}
-
-FailureLog::~FailureLog() { ui::setFailureReporter({}); }
-
-BeepCounter::BeepCounter() {
-    ui::setBeeper([this] { ++count; });
-}
-
-BeepCounter::~BeepCounter() { ui::setBeeper({}); }
 
 } // namespace testing
