@@ -17,4 +17,7 @@ const ui::WindowLayout windowLayout{
 
 } // namespace
 
-TForm7::TForm7() : ui::Window(windowLayout) {}
+TForm7::TForm7() : ui::Window(windowLayout) {
+    Image1 = new ui::Image(
+        this, {.name = "Image1", .at = {8, 8, 641, 401}, .resource = ":/assets/sheet.bmp"});
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls.h"
 #include "ui/window.h"
 
 // Holds the sprite sheet; never shown.
@@ -8,6 +9,8 @@ class TForm7 : public ui::Window {
 
 public:
     TForm7();
+
+    ui::Image* Image1{}; // the sprite sheet, 640 × 400
 };
 
 extern TForm7* Form7;

@@ -19,9 +19,31 @@ const ui::WindowLayout windowLayout{
     .colour = desktopColour,
 };
 
+// Thumbnails 1 to 8 get their pictures from the sheet; 9 and 10 keep their own.
+const ui::ImageDef thumbnails[] = {
+    {.name = "Image1", .at = {8, 8, 25, 25}, .accessibleName = "オレンジのもよう"},
+    {.name = "Image2", .at = {8, 40, 25, 25}, .accessibleName = "りんごのもよう"},
+    {.name = "Image3", .at = {8, 72, 25, 25}, .accessibleName = "しろくまのもよう"},
+    {.name = "Image4", .at = {64, 8, 25, 25}, .accessibleName = "さかなのもよう"},
+    {.name = "Image5", .at = {64, 40, 25, 25}, .accessibleName = "ねこのもよう"},
+    {.name = "Image6", .at = {64, 72, 25, 25}, .accessibleName = "くまのもよう"},
+    {.name = "Image7", .at = {8, 104, 25, 25}, .accessibleName = "みどり"},
+    {.name = "Image8", .at = {64, 104, 25, 25}, .accessibleName = "ほしのもよう"},
+    {.name = "Image9",
+     .at = {8, 136, 25, 25},
+     .resource = ":/assets/navy.bmp",
+     .accessibleName = "こんいろ"},
+    {.name = "Image10",
+     .at = {64, 136, 25, 25},
+     .resource = ":/assets/maroon.bmp",
+     .accessibleName = "えんじいろ"},
+};
+
 } // namespace
 
 TForm9::TForm9() : ui::Window(windowLayout) {
+    for (std::size_t n = 1; n < Image.size(); ++n)
+        Image[n] = new ui::Image(this, thumbnails[n - 1]);
     onCreate([this] { FormCreate(this); });
 }
 

@@ -19,11 +19,10 @@ const ui::WindowLayout windowLayout{
 // Two fives, split by a wider gap after the fifth row.
 constexpr int rowTops[10] = {24, 56, 88, 120, 152, 200, 232, 264, 296, 328};
 
-ui::Image* makeTile(QWidget* parent, int number, int left, int row, const char* picture,
-                    const char* spoken) {
+// The tiles come from the sheet at start-up, before any window shows.
+ui::Image* makeTile(QWidget* parent, int number, int left, int row, const char* spoken) {
     return new ui::Image(parent, {.name = QStringLiteral("Image%1").arg(number),
                                   .at = {left, rowTops[row], 33, 33},
-                                  .resource = QString::fromLatin1(picture),
                                   .accessibleName = QString::fromUtf8(spoken)});
 }
 
@@ -32,11 +31,11 @@ ui::Image* makeTile(QWidget* parent, int number, int left, int row, const char* 
 TForm2::TForm2() : ui::Window(windowLayout) {
     // Creation order is stacking order: each overlay lies under its dango.
     for (int k = 10; k >= 1; --k)
-        Image[k + 20] = makeTile(this, k + 20, 16, k - 1, ":/assets/tile_green.bmp", "からっぽ");
+        Image[k + 20] = makeTile(this, k + 20, 16, k - 1, "からっぽ");
     for (int k = 1; k <= 10; ++k)
-        Image[k] = makeTile(this, k, 16, k - 1, ":/assets/tile_blue.bmp", "あおいだんご");
+        Image[k] = makeTile(this, k, 16, k - 1, "あおいだんご");
     for (int k = 11; k <= 20; ++k)
-        Image[k] = makeTile(this, k, 64, k - 11, ":/assets/tile_yellow.bmp", "きいろいだんご");
+        Image[k] = makeTile(this, k, 64, k - 11, "きいろいだんご");
     Button1 = ui::makeButton(this, {.name = "Button1", .at = {0, 399, 113, 17}});
 
     onCreate([this] { FormCreate(this); });

@@ -23,6 +23,8 @@ const ui::WindowLayout windowLayout{
 
 TForm3::TForm3() : ui::Window(windowLayout) {
     const ui::FontSpec font{ui::msPGothic, 27, ui::clBlack};
+    Image1 = new ui::Image(
+        this, {.name = "Image1", .at = {21, 88, 220, 209}, .accessibleName = "こねこ"});
     Label1 = new ui::Label(this, {.name = "Label1",
                                   .at = {32, 16, 190, 27},
                                   .caption = "５０だい れんぞく",

@@ -10,6 +10,7 @@ class TForm3 : public ui::Window {
 public:
     TForm3();
 
+    ui::Image* Image1{}; // the kitten photograph
     ui::Label* Label1{}; // the run length, written by the judge
     ui::Label* Label2{};
     QPushButton* BitBtn1{}; // "もっとやる"

@@ -29,6 +29,12 @@ ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, con
 } // namespace
 
 TForm4::TForm4() : ui::Window(windowLayout) {
+    // The labels stand on the rosette's white centre.
+    Image1 = new ui::Image(this, {.name = "Image1",
+                                  .at = {8, 8, 161, 169},
+                                  .stretch = true,
+                                  .resource = ":/assets/rosette.svg",
+                                  .accessibleName = "ごほうびのリボン"});
     Label1 = new ui::Label(this, onWhite("Label1", {40, 40, 95, 19}, "よかったね", ui::msGothic));
     Label2 =
         new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", ui::msPGothic));

@@ -14,6 +14,7 @@ public:
 
     std::int32_t Form4Ticks = 0; // ticks seen while the window shows
 
+    ui::Image* Image1{}; // the rosette
     ui::Label* Label1{};
     ui::Label* Label2{}; // the run length, written by the judge
     ui::Label* Label3{};

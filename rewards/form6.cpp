@@ -19,6 +19,9 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm6::TForm6() : ui::Window(windowLayout) {
+    // The photograph stands 8 pixels left of the client area, which cuts it.
+    Image1 = new ui::Image(
+        this, {.name = "Image1", .at = {-8, 0, 145, 201}, .accessibleName = "こねこ"});
     Label1 = new ui::Label(this, {.name = "Label1",
                                   .at = {16, 144, 105, 24},
                                   .caption = " やあ！ ",

@@ -10,6 +10,7 @@ class TForm6 : public ui::Window {
 public:
     TForm6();
 
+    ui::Image* Image1{}; // the kitten photograph
     ui::Label* Label1{}; // the message
 
     void FormKeyPress(QObject* Sender, QChar Key);

@@ -4,11 +4,14 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-  # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them)
+  cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them); the
+  # rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
   # virtual display for headless runs and the end-to-end tests
   xvfb xauth xdotool x11-utils imagemagick openbox
+  # the end-to-end tests act through XTEST and read the accessibility tree
+  python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0 at-spi2-core dbus
 )
 
 missing=()

@@ -266,6 +266,8 @@ private slots:
 
         QCOMPARE(failures.messages.size(), 1);
         QVERIFY(failures.messages.first().contains("「" + text + "」"));
+        // The judge runs inside the pencil's tick: that handler is the one that failed.
+        QCOMPARE(failures.handlers.first(), QString("DRIMOLA.Timer3Timer"));
         // Done before the failing read stays done.
         QCOMPARE(DRIMOLA->Label5->caption(), QString::number(right));
         QVERIFY(DRIMOLA->Image1->isVisible());

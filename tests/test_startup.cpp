@@ -175,14 +175,69 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
     }
 
-    void closingSecondaryWindowOnlyHidesIt() {
+    // A report names the handler that failed: each timer under its window's and its own name.
+    void timersReportUnderTheirOwnNames_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("take-away") << "DRIMOLA" << "Timer1" << 750;
+        QTest::newRow("next problem") << "DRIMOLA" << "Timer2" << 100;
+        QTest::newRow("pencil") << "DRIMOLA" << "Timer3" << 40;
+        QTest::newRow("rosette") << "Form4" << "Timer1" << 500;
+        QTest::newRow("start sequence") << "Form10" << "Timer1" << 10;
+    }
+
+    void timersReportUnderTheirOwnNames() {
+        QFETCH(QString, window);
+        QFETCH(QString, timer);
+        QFETCH(int, interval);
+        ui::Window* owner = nullptr;
+        for (ui::Window* w : allWindows())
+            if (w->name() == window)
+                owner = w;
+        QVERIFY(owner != nullptr);
+        auto* t = owner->findChild<ui::Timer*>(timer, Qt::FindDirectChildrenOnly);
+        QVERIFY(t != nullptr);
+        QCOMPARE(t->interval(), interval);
+        QCOMPARE(t->handlerName(), window + "." + timer + "Timer");
+    }
+
+    // Each window owns its counters: a new window set starts from zero.
+    void aNewWindowSetStartsItsCountersAtZero() {
+        tick(4);
+        Form4->show();
+        Form4->Timer1Timer(Form4->Timer1);
+        stopProgram();
+        startProgram();
+        QCOMPARE(Form10->BackdropTicks, 0);
+        QCOMPARE(Form4->Form4Ticks, 0);
+    }
+
+    void closeRequestsOfTheWindowManager_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("staysShown");
+        QTest::newRow("board") << "Form2" << false;
+        QTest::newRow("fifty in a row") << "Form3" << true;
+        QTest::newRow("ten in a row") << "Form4" << false;
+        QTest::newRow("hundredth") << "Form5" << true;
+        QTest::newRow("chooser") << "Form9" << false;
+    }
+
+    void closeRequestsOfTheWindowManager() {
+        QFETCH(QString, window);
+        QFETCH(bool, staysShown);
         tick(6);
-        QTimer::singleShot(0, [] {
-            Form9->close();
+        ui::Window* target = nullptr;
+        for (ui::Window* w : allWindows())
+            if (w->name() == window)
+                target = w;
+        target->show();
+        QTimer::singleShot(0, [target] {
+            target->close();
             QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
         });
         QCOMPARE(runLoopUntilEnd(), 7);
-        QVERIFY(Form9->isHidden());
+        QCOMPARE(target->isVisible(), staysShown);
         QVERIFY(DRIMOLA->isVisible());
     }
 

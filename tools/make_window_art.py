@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the window pictures under assets/ (icons, sticks, tiles).
+"""Draws the window pictures under assets/ (icons, sticks); the sprite sheet's tool
+borrows its bevelled tile.
 
 Everything is drawn here with plain geometry so the output is byte-exact
 on every run: python3 tools/make_window_art.py
@@ -90,18 +91,6 @@ def write_bmp4(path, pix):
     with open(path, "wb") as f:
         f.write(head + info_header(w, h, 4, len(bits)) + palette_bytes()
                 + bits)
-
-
-def write_bmp24(path, pix):
-    h, w = len(pix), len(pix[0])
-    pad = b"\0" * (row_size(w, 24) - w * 3)
-    bits = b"".join(
-        b"".join(struct.pack("<BBB", b, g, r) for (r, g, b) in row) + pad
-        for row in reversed(pix))
-    off = 14 + 40
-    head = struct.pack("<2sIHHI", b"BM", off + len(bits), 0, 0, off)
-    with open(path, "wb") as f:
-        f.write(head + info_header(w, h, 24, len(bits)) + bits)
 
 
 # ---------------------------------------------------------------- shapes
@@ -246,14 +235,6 @@ def main():
     write_ico(out("pencil.ico"), [pencil_icon()])
     write_bmp4(out("stick_white.bmp"), stick(WHITE, SILVER))
     write_bmp4(out("stick_yellow.bmp"), stick(YELLOW, OLIVE))
-    write_bmp24(out("tile_blue.bmp"),
-                bevel_tile((40, 80, 230), (150, 180, 255), (10, 30, 130),
-                           3, 3))
-    write_bmp24(out("tile_yellow.bmp"),
-                bevel_tile((255, 255, 0), (255, 255, 190), (160, 140, 0),
-                           3, 3))
-    write_bmp24(out("tile_green.bmp"),
-                bevel_tile((0, 128, 0), (0, 64, 0), (96, 208, 96), 4, 2))
 
 
 if __name__ == "__main__":

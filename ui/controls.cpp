@@ -2,6 +2,7 @@
 
 #include "ui/failure.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,13 @@ void applyFont(QWidget* w, const FontSpec& font) {
 }
 
 bool manualTicks = false;
+
+// A screen reader announces pictures as pictures.
+QAccessibleInterface* pictureAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("ui::Image") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+    return nullptr;
+}
 
 } // namespace
 
@@ -68,15 +76,28 @@ void Label::fit() {
 Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(def.stretch) {
     setObjectName(def.name);
     setAccessibleName(def.accessibleName);
+    static const bool accessible = (QAccessible::installFactory(pictureAccessible), true);
+    Q_UNUSED(accessible);
     place(this, def.at);
-    if (!def.resource.isEmpty())
+    if (def.resource.endsWith(QLatin1String(".svg")))
+        vector_ = new QSvgRenderer(def.resource, this);
+    else if (!def.resource.isEmpty())
         picture_ = QPixmap(def.resource);
     setVisible(def.visible);
 }
 
 void Image::setPicture(const QPixmap& picture) {
-    picture_ = picture;
+    picture_ = picture.copy();
     update();
+}
+
+QPixmap& Image::canvas() {
+    if (picture_.isNull()) {
+        picture_ = QPixmap(size());
+        picture_.fill(Qt::white);
+    }
+    update();
+    return picture_;
 }
 
 void Image::onClick(ClickHandler fn) {
@@ -85,9 +106,11 @@ void Image::onClick(ClickHandler fn) {
 }
 
 void Image::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (vector_ != nullptr)
+        vector_->render(&painter, rect());
     if (picture_.isNull())
         return;
-    QPainter painter(this);
     if (stretch_)
         painter.drawPixmap(rect(), picture_);
     else

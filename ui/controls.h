@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QTimer>
 
 #include <functional>
@@ -64,15 +65,19 @@ struct ImageDef {
     QString accessibleName{}; // what a screen reader says of a picture that carries meaning
 };
 
-// Shows a picture unscaled from its top-left corner, or stretched over the whole image.
+// Shows a picture unscaled from its top-left corner, or stretched over the whole image. A
+// picture stored as a vector drawing (".svg") is always drawn over the whole image.
 class Image : public QWidget {
     Q_OBJECT
 
 public:
     Image(QWidget* parent, const ImageDef& def);
 
+    // The image takes its own copy: a later change on either side does not reach the other.
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
+    // The surface to draw on; an image without a picture first gets a white one of its size.
+    QPixmap& canvas();
     bool stretch() const { return stretch_; }
     // The handler's name is composed from the window's and the image's ("DRIMOLA.Image10Click").
     void onClick(ClickHandler fn);
@@ -84,6 +89,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QSvgRenderer* vector_{};
     bool stretch_;
     bool pressed_ = false;
     QString clickName_;

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -169,18 +168,21 @@ void Window::setBorder(Border border) {
     if (border == border_)
         return;
     border_ = border;
-    const bool wasVisible = isVisible();
-    // Changing the flags hides a shown window: show it again as it was. Showing it again is
-    // no request to become the active window.
-    setWindowFlags(flagsFor(border));
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    const auto restore = qScopeGuard([this] { setAttribute(Qt::WA_ShowWithoutActivating, false); });
-    if (wasVisible) {
-        if (covering_)
-            showCoveringScreen();
-        else
-            show();
+    const Qt::WindowFlags flags = flagsFor(border);
+    QWindow* handle = windowHandle();
+    if (handle == nullptr || !isVisible()) {
+        setWindowFlags(flags);
+        return;
     }
+    // Setting the flags of a shown widget unmaps and maps its window again, which a window
+    // manager may take for a withdrawal: the window would stay unmapped while Qt counts it
+    // as visible. Telling the shown window its new hints keeps it mapped.
+    overrideWindowFlags(flags);
+    handle->setFlags(flags);
+    if (covering_)
+        coverScreen();
+    // The window system repaints a window whose frame changes; so does every platform here.
+    update();
 }
 
 void Window::showCoveringScreen() {

@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+"""End-to-end scenarios: the built program on Xvfb with openbox, used as a child uses it.
+
+    /usr/bin/python3 tests/e2e/scenarios.py SCENARIO PROGRAM [SCREENSHOT_DIR]
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import (BACKDROP, BOARD, CHOOSER, GREEN, MAIN, Desktop, Failure, Load, Tree,
+                     wait_for)
+
+REWARD = "　　"  # the caption that the reward windows and the companion share
+ROW_TOPS = [24, 56, 88, 120, 152, 200, 232, 264, 296, 328]  # the board's dango rows
+PRAISE = "あってるよ"
+REPROACHES = ["ちがうなあ", "まだちがうなあ", "それもちがうなあ"]
+
+# Points of the main window's client area.
+KEYS = {"0": (216, 228), "1": (196, 188), "2": (236, 188), "3": (276, 188), "4": (196, 148),
+        "5": (236, 148), "6": (276, 148), "7": (196, 108), "8": (236, 108), "9": (276, 108)}
+PROBLEM_BUTTON = (76, 248)
+END_BUTTON = (76, 284)
+HINT_BUTTON = (236, 269)
+MORE_HINT_BUTTON = (236, 308)
+FIRST_TRY_BOX = (108, 378)
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- reading the drill ---------------------------------------------------------------------
+
+def problem(tree):
+    """(minuend, subtrahend) as the problem line shows them."""
+    labels = [n.get_name() for n in tree.nodes()
+              if n.get_role_name() == "label" and tree.showing(n)]
+    if "－" not in labels:
+        return None
+    i = labels.index("－")
+    try:
+        return int(labels[i - 1]), int(labels[i + 1])
+    except (ValueError, IndexError):
+        return None
+
+
+def valid(p):
+    return p is not None and 10 <= p[0] <= 18 and 1 <= p[1] <= 9 and 1 <= p[0] - p[1] <= 9
+
+
+def feedback(tree):
+    shown = set(tree.names())
+    found = [text for text in [PRAISE] + REPROACHES if text in shown]
+    return found[0] if found else None
+
+
+def wait_feedback(tree, text, timeout=5):
+    wait_for(f"「{text}」", lambda: feedback(tree) == text, timeout)
+
+
+def start_drill(d, program):
+    d.start(program)
+    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+    tree = Tree()
+    p = wait_for("a problem", lambda: problem(tree), 10)
+    check(valid(p), f"not a borrowing problem: {p}")
+    return tree
+
+
+# --- reading the board ---------------------------------------------------------------------
+
+def dango_green(d, k):
+    """Whether the place of dango k (1 = top of the ten column) shows the empty green."""
+    left, top, _, _ = d.client_rect(BOARD)
+    patch = d.shot(left + 16 + 8, top + ROW_TOPS[k - 1] + 8, 16, 16)
+    return d.share(patch, GREEN) == 1.0
+
+
+def yellow_places(d):
+    """How many places of the ones column show a dango."""
+    left, top, _, _ = d.client_rect(BOARD)
+    return sum(d.share(d.shot(left + 64 + 8, top + t + 8, 16, 16), GREEN) < 0.5 for t in ROW_TOPS)
+
+
+def reward_window(d):
+    for w in d.windows(REWARD):
+        if d._safe(lambda: w.get_attributes().map_state) == 2:
+            return w
+    return None
+
+
+# --- scenarios -----------------------------------------------------------------------------
+
+def startup(d, program, shots):
+    tree = start_drill(d, program)
+    if shots:
+        d.save(os.path.join(shots, "startup.png"))
+    check(d.edges_green(), "the backdrop is not green along every edge")
+    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
+          f"the backdrop covers {d.client_rect(BACKDROP)}")
+    check(d.frame_position(MAIN) == (180, 29), f"main window frame at {d.frame_position(MAIN)}")
+    check(d.client_rect(MAIN)[2:] == (309, 412), f"main window size {d.client_rect(MAIN)[2:]}")
+    check(d.frame_position(CHOOSER) == (497, 260), f"chooser frame at {d.frame_position(CHOOSER)}")
+    check(d.client_rect(CHOOSER)[2:] == (104, 180), "chooser size")
+    check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+    # What a screen reader can say: the problem, the buttons, the counters and their names.
+    names = set(tree.names())
+    for name in ["－", "＝", "もんだい", "おしまい", "わかんない", "まだわかんない", "やったかず",
+                 "すぐできたかず", "じどう", "ボタン", "えんぴつ", "かずをけす"]:
+        check(name in names, f"no accessible name {name!r}")
+    check(tree.field("やったかず") == "0", "problems done is not 0")
+    check(tree.field("すぐできたかず") == "0", "first-try count is not 0")
+
+
+def startup_under_load(d_unused, program, shots, starts=20):
+    """Many starts on a busy machine: the keyboard and the backdrop every time."""
+    failures = []
+    with Load(4):
+        for i in range(starts):
+            with Desktop() as d:
+                d.start(program, accessible=False)
+                try:
+                    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
+                    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+                    # A late activation of another window would show within this second.
+                    deadline = time.monotonic() + 1.0
+                    while time.monotonic() < deadline:
+                        check(d.keyboard_in(MAIN), f"the keyboard went to {d.focus_title()}")
+                        time.sleep(0.05)
+                    check(d.viewable(BACKDROP), "the backdrop is not mapped")
+                    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
+                          f"the backdrop covers {d.client_rect(BACKDROP)}")
+                    check(d.edges_green(), "the backdrop is not green along every edge")
+                except Failure as e:
+                    failures.append(f"start {i + 1}: {e}")
+                    if shots:
+                        d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
+    print(f"{starts - len(failures)} of {starts} starts under load were right")
+    check(not failures, "; ".join(failures))
+
+
+def right_answer(d, program, shots):
+    tree = start_drill(d, program)
+    m, s = problem(tree)
+    d.type(str(m - s))
+    wait_feedback(tree, PRAISE)
+    judged = time.monotonic()
+    check(tree.field("やったかず") == "1" and tree.field("すぐできたかず") == "1", "counters")
+    if shots:
+        d.save(os.path.join(shots, "right-answer.png"))
+    wait_for("the next problem", lambda: feedback(tree) is None, 5)
+    delay = time.monotonic() - judged
+    check(0.8 <= delay <= 3.0, f"the next problem came {delay:.2f} s after the praise")
+    check(valid(problem(tree)), "the next problem is not valid")
+    print(f"next problem {delay:.2f} s after the praise")
+
+
+def wrong_answers(d, program, shots):
+    tree = start_drill(d, program)
+    m, s = problem(tree)
+    d.type("0")  # never right: every difference is 1 to 9
+    wait_feedback(tree, REPROACHES[0])
+    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
+    check(d.frame_position(BOARD) == (63, 29), f"board frame at {d.frame_position(BOARD)}")
+    check(d.client_rect(BOARD)[2:] == (109, 412), "board size")
+    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
+    check(not any(dango_green(d, k) for k in range(1, 11)), "a dango is missing")
+    check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
+    d.type("0")  # typed on the board: it passes digits on to the drill
+    wait_feedback(tree, REPROACHES[1])
+    wait_for("dango 1 taken away", lambda: dango_green(d, 1), 3)
+    d.type("0")
+    wait_feedback(tree, REPROACHES[2])
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * (s + 2) + 3)
+    if shots:
+        d.save(os.path.join(shots, "wrong-answers.png"))
+    check(not any(dango_green(d, k) for k in range(s + 1, 11)), "too many dango taken away")
+    d.type("0")
+    wait_feedback(tree, REPROACHES[2])
+    # A right answer still counts, though not as a first-try success.
+    d.type(str(m - s))
+    wait_feedback(tree, PRAISE)
+    check(tree.field("すぐできたかず") == "0", "a late answer counted as a first-try success")
+
+
+def hints(d, program, shots):
+    tree = start_drill(d, program)
+    m, s = problem(tree)
+    d.click_in(MAIN, *HINT_BUTTON)
+    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
+    check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
+    d.click_in(MAIN, *MORE_HINT_BUTTON)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 3)
+    check(not any(dango_green(d, k) for k in range(s + 1, 11)), "too many dango taken away")
+    if shots:
+        d.save(os.path.join(shots, "hints.png"))
+    # "わかんない" again brings every dango back.
+    d.click_in(MAIN, *HINT_BUTTON)
+    wait_for("all dango back", lambda: not any(dango_green(d, k) for k in range(1, 11)), 3)
+    # The window manager's close button on the board only hides it.
+    d.close_window(BOARD)
+    wait_for("the board hidden", lambda: not d.viewable(BOARD), 5)
+    check(d.alive(), "closing the board ended the program")
+
+
+def ten_in_a_row(d, program, shots):
+    tree = start_drill(d, program)
+    for i in range(10):
+        p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
+        d.type(str(p[0] - p[1]))
+        wait_feedback(tree, PRAISE)
+    wait_for("the rosette window", lambda: reward_window(d), 5)
+    shown = time.monotonic()
+    check(d.frame_position(REWARD) == (6, 255), f"rosette window at {d.frame_position(REWARD)}")
+    wait_for("the keyboard in the rosette window", lambda: d.keyboard_in(REWARD), 3)
+    if shots:
+        d.save(os.path.join(shots, "ten-in-a-row.png"))
+    wait_for("the rosette window to close itself", lambda: not reward_window(d), 8)
+    up = time.monotonic() - shown
+    check(3.0 <= up <= 5.5, f"the rosette window stayed {up:.2f} s")
+    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+    p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
+    d.type(str(p[0] - p[1]))
+    wait_feedback(tree, PRAISE)
+    print(f"the rosette window stayed {up:.2f} s")
+
+
+def bad_count(d, program, shots):
+    tree = start_drill(d, program)
+    d.click_in(MAIN, *FIRST_TRY_BOX)
+    d.key("a", ["Control_L"])
+    d.type("x")
+    wait_for("x in the box", lambda: tree.field("すぐできたかず") == "x", 3)
+    m, s = problem(tree)
+    d.click_in(MAIN, *KEYS[str(m - s)])
+    message = "「x」は整数ではありません。"
+    wait_for("the error box", lambda: tree.find(message), 5)
+    if shots:
+        d.save(os.path.join(shots, "bad-count.png"))
+    d.key("Return")
+    wait_for("the error box closed", lambda: not tree.find(message), 5)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+    d.type("0")
+    wait_feedback(tree, REPROACHES[0])
+    check(d.alive(), "the program ended")
+
+
+def minimized(d, program, shots):
+    start_drill(d, program)
+    d.minimize(MAIN)
+    wait_for("the drill minimized", lambda: not d.viewable(MAIN), 5)
+    d.click(1000, 900)  # on the green backdrop
+    wait_for("the drill back", lambda: d.viewable(MAIN), 5)
+    # The window manager may animate the restore: wait for the window to come to rest.
+    wait_for("the drill at its place", lambda: d.frame_position(MAIN) == (180, 29), 5)
+    # The backdrop's activation leaves the chooser in front and active.
+    wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+    if shots:
+        d.save(os.path.join(shots, "minimized.png"))
+
+
+def hundredth(d, program, shots):
+    tree = start_drill(d, program)
+    tree.set_field("すぐできたかず", "99")
+    m, s = problem(tree)
+    d.type(str(m - s))
+    wait_for("the hundredth window", lambda: tree.find("100だいもできてりっぱだよ"), 5)
+    wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(REWARD), 3)
+    d.close_window(REWARD)
+    d.close_window(REWARD)
+    # A refused close leaves nothing to wait for: give the window manager a moment.
+    time.sleep(1.0)
+    check(reward_window(d) is not None, "the window manager closed the hundredth window")
+    d.click(*[a + b for a, b in zip(d.client_rect(REWARD)[:2], (80, 372))])  # もっとやりたい
+    wait_for("the hundredth window gone", lambda: not reward_window(d), 5)
+    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+
+
+def end(d, program, shots):
+    start_drill(d, program)
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "おしまい did not end the program with status 0")
+
+
+def close_main(d, program, shots):
+    start_drill(d, program)
+    d.close_window(MAIN)
+    check(d.wait_ended(10) == 0, "closing the main window did not end the program")
+
+
+SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
+                                     hints, ten_in_a_row, bad_count, minimized, hundredth,
+                                     end, close_main]}
+
+
+def main():
+    name, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    scenario = SCENARIOS[name]
+    if scenario is startup_under_load:
+        scenario(None, program, shots)
+    else:
+        with Desktop() as d:
+            try:
+                scenario(d, program, shots)
+            except Failure:
+                if shots:
+                    d.save(os.path.join(shots, f"{name}-failed.png"))
+                print(d.output(), file=sys.stderr)
+                raise
+    print(f"end-to-end {name}: ok")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as e:
+        print(f"FAIL: {e}", file=sys.stderr)
+        sys.exit(1)
