@@ -1,6 +1,9 @@
 #include "rewards/form6.h"
 
+#include "drill/drimola.h"
 #include "drill/entry.h"
+
+#include <limits>
 
 TForm6* Form6 = nullptr;
 
@@ -16,6 +19,25 @@ const ui::WindowLayout windowLayout{
     .keyPreview = true,
 };
 
+// What the message becomes as time goes by (one tick a second). A size of 0 or no caption
+// leaves that property as it was.
+struct CheerRow {
+    std::int32_t tick;
+    int points;
+    const char* caption;
+};
+
+constexpr CheerRow schedule[] = {
+    {300, 18, nullptr},           {600, 0, "それいけ"},         {900, 18, "しっかり"},
+    {1200, 18, "がんばれ"},       {1500, 12, "がんばってね"},   {1800, 12, "つかれたかな"},
+    {2100, 12, "むりしないで"},   {2400, 12, "すきなんだね"},   {2700, 10, "まだやってるの"},
+    {3000, 12, "きみはすごい"},   {3300, 10, "ねばりづよいね"}, {3600, 10, "こんきがいいね"},
+    {3900, 12, "もうやめたら"},   {4200, 10, "おわりにしよう"}, {4500, 12, "もうしらない"},
+};
+
+constexpr std::int32_t period = 300; // five minutes
+constexpr std::int32_t shownFor = 3;
+
 } // namespace
 
 TForm6::TForm6() : ui::Window(windowLayout) {
@@ -29,7 +51,30 @@ TForm6::TForm6() : ui::Window(windowLayout) {
                                   .transparent = false,
                                   .background = ui::clSilver,
                                   .sizing = ui::LabelSizing::SizeToText});
+    Timer2 = new ui::Timer(this, "Timer2", 1000, [this](QObject* s) { Timer2Timer(s); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });
+}
+
+void TForm6::Timer2Timer(QObject*) {
+    const std::int32_t t = CheerTicks;
+    // The message first, so that each pop-up shows the text of its own row.
+    for (const CheerRow& row : schedule) {
+        if (row.tick != t)
+            continue;
+        if (row.points != 0)
+            Label1->setPointSize(row.points);
+        if (row.caption != nullptr)
+            Label1->setCaption(QString::fromUtf8(row.caption));
+    }
+    if (t % period == 0 && t > 1) {
+        DRIMOLA->Image1->hide();
+        showInFront();
+    }
+    if (t % period == shownFor && t > 1)
+        hide();
+    // Sixty-eight years of ticks: the count stops rather than overflow.
+    if (t < std::numeric_limits<std::int32_t>::max())
+        CheerTicks = t + 1;
 }
 
 void TForm6::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -58,6 +58,13 @@ void Label::setCaption(const QString& caption) {
     fit();
 }
 
+void Label::setPointSize(int points) {
+    QFont f = font();
+    f.setPixelSize(pointsToPixels(points));
+    setFont(f);
+    fit();
+}
+
 void Label::fit() {
     const QFontMetrics metrics(font());
     const QSize need(metrics.horizontalAdvance(text()), metrics.height());

@@ -49,6 +49,8 @@ public:
     Label(QWidget* parent, const LabelDef& def);
     void setCaption(const QString& caption);
     QString caption() const { return text(); }
+    // A size in points, as the window system turns it into pixels on a 96-dpi screen.
+    void setPointSize(int points);
 
 private:
     void fit();

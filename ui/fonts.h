@@ -30,6 +30,9 @@ struct FontSpec {
 
 QFont makeFont(const FontSpec& def);
 
+// Points × 96 ÷ 72, to the nearest pixel: 18 points are 24 px, 12 are 16, 10 are 13.
+constexpr int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
 // Maps the design's faces onto fonts that Debian ships; call once the application exists.
 void installFontSubstitutions();
 

@@ -210,6 +210,9 @@ void Window::resizeEvent(QResizeEvent* event) {
 
 void Window::bringToFront() {
     frontSerial_ = ++frontCounter;
+    // A hidden window is brought nowhere: no request may wait for it to be shown later.
+    if (isHidden())
+        return;
     // A window manager may draw a minimize button whatever the hints say: bring it back.
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);

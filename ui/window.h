@@ -60,7 +60,8 @@ public:
     // Covers the whole screen, whether or not a window manager maximises the window.
     void showCoveringScreen();
     // Restores the window if minimized, raises it and asks for it to become active. The last
-    // request wins, whatever order the window system maps and exposes windows in.
+    // request wins, whatever order the window system maps and exposes windows in. A hidden
+    // window stays as it is.
     void bringToFront();
     // Shows a hidden window in front and active; a window already showing stays as it is.
     void showInFront();

@@ -7,8 +7,10 @@ import os
 import sys
 import time
 
+import numpy as np
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (BACKDROP, BOARD, CHOOSER, GREEN, MAIN, Desktop, Failure, Load, Tree,
+from desktop import (BACKDROP, BOARD, CHOOSER, MAIN, Desktop, Failure, Load, Tree,
                      wait_for)
 
 REWARD = "　　"  # the caption that the reward windows and the companion share
@@ -72,17 +74,42 @@ def start_drill(d, program):
 
 # --- reading the board ---------------------------------------------------------------------
 
+def read_sheet():
+    """The sprite sheet's pixels as RGB rows, top row first (an 8-bit bitmap, bottom-up)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                        "sheet.bmp")
+    data = np.fromfile(path, dtype=np.uint8)
+    table = data[54:54 + 1024].reshape(256, 4)[:, 2::-1]
+    rows = data[1078:].reshape(400, 640)[::-1]
+    return table[rows]
+
+
+SHEET = read_sheet()
+# The middle of each tile as the sheet has it: what a place on the board must show.
+TILES = {"blue": SHEET[8:24, 8:24], "yellow": SHEET[43:59, 8:24], "empty": SHEET[78:94, 8:24]}
+
+
+def place(d, left, row):
+    x, y, _, _ = d.client_rect(BOARD)
+    patch = d.shot(x + left + 8, y + ROW_TOPS[row] + 8, 16, 16)
+    for name, tile in TILES.items():
+        if np.array_equal(patch, tile):
+            return name
+    return None
+
+
 def dango_green(d, k):
-    """Whether the place of dango k (1 = top of the ten column) shows the empty green."""
-    left, top, _, _ = d.client_rect(BOARD)
-    patch = d.shot(left + 16 + 8, top + ROW_TOPS[k - 1] + 8, 16, 16)
-    return d.share(patch, GREEN) == 1.0
+    """Whether dango k (1 = top of the ten column) has gone, leaving its empty place."""
+    return place(d, 16, k - 1) == "empty"
+
+
+def tens(d):
+    return [place(d, 16, row) for row in range(10)]
 
 
 def yellow_places(d):
-    """How many places of the ones column show a dango."""
-    left, top, _, _ = d.client_rect(BOARD)
-    return sum(d.share(d.shot(left + 64 + 8, top + t + 8, 16, 16), GREEN) < 0.5 for t in ROW_TOPS)
+    """How many places of the ones column show a yellow dango."""
+    return sum(place(d, 64, row) == "yellow" for row in range(10))
 
 
 def reward_window(d):
@@ -167,7 +194,7 @@ def wrong_answers(d, program, shots):
     check(d.frame_position(BOARD) == (63, 29), f"board frame at {d.frame_position(BOARD)}")
     check(d.client_rect(BOARD)[2:] == (109, 412), "board size")
     wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
-    check(not any(dango_green(d, k) for k in range(1, 11)), "a dango is missing")
+    check(tens(d) == ["blue"] * 10, f"the ten column shows {tens(d)}")
     check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
     d.type("0")  # typed on the board: it passes digits on to the drill
     wait_feedback(tree, REPROACHES[1])
@@ -177,7 +204,7 @@ def wrong_answers(d, program, shots):
     wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * (s + 2) + 3)
     if shots:
         d.save(os.path.join(shots, "wrong-answers.png"))
-    check(not any(dango_green(d, k) for k in range(s + 1, 11)), "too many dango taken away")
+    check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
     d.type("0")
     wait_feedback(tree, REPROACHES[2])
     # A right answer still counts, though not as a first-try success.
@@ -194,12 +221,12 @@ def hints(d, program, shots):
     check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
     d.click_in(MAIN, *MORE_HINT_BUTTON)
     wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 3)
-    check(not any(dango_green(d, k) for k in range(s + 1, 11)), "too many dango taken away")
+    check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
     if shots:
         d.save(os.path.join(shots, "hints.png"))
     # "わかんない" again brings every dango back.
     d.click_in(MAIN, *HINT_BUTTON)
-    wait_for("all dango back", lambda: not any(dango_green(d, k) for k in range(1, 11)), 3)
+    wait_for("all dango back", lambda: tens(d) == ["blue"] * 10, 3)
     # The window manager's close button on the board only hides it.
     d.close_window(BOARD)
     wait_for("the board hidden", lambda: not d.viewable(BOARD), 5)
@@ -279,6 +306,28 @@ def hundredth(d, program, shots):
     wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
 
 
+def companion(d, program, shots):
+    """The companion's count starts at 296 (a test-only build): it pops up seconds later."""
+    d.env["POMURIKA_CHEER_TICKS"] = "296"
+    tree = start_drill(d, program)
+    wait_for("the companion", lambda: reward_window(d), 15)
+    shown = time.monotonic()
+    check(d.frame_position(REWARD) == (481, -2), f"the companion at {d.frame_position(REWARD)}")
+    check(d.client_rect(REWARD)[2:] == (134, 198), "the companion's size")
+    check(tree.find(" やあ！ ") is not None, "no greeting")
+    wait_for("the keyboard in the companion", lambda: d.keyboard_in(REWARD), 3)
+    if shots:
+        d.save(os.path.join(shots, "companion.png"))
+    m, s = problem(tree)
+    d.type(str(m - s))  # typed while the companion is up: it reaches the drill
+    wait_feedback(tree, PRAISE, 3)
+    wait_for("the companion gone", lambda: not reward_window(d), 6)
+    up = time.monotonic() - shown
+    check(2.0 <= up <= 4.5, f"the companion stayed {up:.2f} s")
+    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+    print(f"the companion stayed {up:.2f} s")
+
+
 def end(d, program, shots):
     start_drill(d, program)
     d.click_in(MAIN, *END_BUTTON)
@@ -293,7 +342,7 @@ def close_main(d, program, shots):
 
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     end, close_main]}
+                                     companion, end, close_main]}
 
 
 def main():

@@ -9,6 +9,8 @@ void startProgram(std::uint64_t clockStart) {
     ui::random().setClock([next = clockStart]() mutable { return next++; });
     app::createWindowSet();
     app::showMainWindow();
+    // What the loop does first: the platform's show and activation events.
+    QCoreApplication::processEvents();
 }
 
 void stopProgram() {
