@@ -4,7 +4,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-sanitize clean format
+.PHONY: all deps build run test test-plain test-sanitize bench clean format
 
 all: build
 
@@ -33,6 +33,9 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -L unit
+
+bench: deps build
+	$(BUILD)/bench_patterns
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

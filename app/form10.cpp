@@ -16,6 +16,7 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 105,
     .clientHeight = 84,
     .fixedSize = false,
+    .keepsDrawing = true, // the wallpaper patterns
 };
 
 } // namespace

@@ -42,8 +42,16 @@ const ui::ImageDef thumbnails[] = {
 } // namespace
 
 TForm9::TForm9() : ui::Window(windowLayout) {
-    for (std::size_t n = 1; n < Image.size(); ++n)
+    using Click = void (TForm9::*)(QObject*);
+    constexpr Click clicks[] = {&TForm9::Image1Click, &TForm9::Image2Click, &TForm9::Image3Click,
+                                &TForm9::Image4Click, &TForm9::Image5Click, &TForm9::Image6Click,
+                                &TForm9::Image7Click, &TForm9::Image8Click, &TForm9::Image9Click,
+                                &TForm9::Image10Click};
+    for (std::size_t n = 1; n < Image.size(); ++n) {
         Image[n] = new ui::Image(this, thumbnails[n - 1]);
+        Image[n]->onClick([this, click = clicks[n - 1]](QObject* s) { (this->*click)(s); });
+    }
+    Timer1 = new ui::Timer(this, "Timer1", 1000, [this](QObject* s) { Timer1Timer(s); });
     onCreate([this] { FormCreate(this); });
 }
 

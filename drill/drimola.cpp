@@ -233,6 +233,7 @@ void TDRIMOLA::wireHandlers() {
         ui::onClick(button, [this, handler](QObject* s) { (this->*handler)(s); });
     Image10->onClick([this](QObject* s) { Image10Click(s); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });
+    onPaint([this] { FormPaint(this); });
 }
 
 void TDRIMOLA::Image10Click(QObject*) {

@@ -101,6 +101,9 @@ public:
     // art/distribution.cpp
     void Button21Click(QObject* Sender);
 
+    // art/patterns.cpp
+    void FormPaint(QObject* Sender);
+
 private:
     // The judge's two branches (drill/judge.cpp).
     void judgeCorrect();

@@ -1,10 +1,12 @@
 #include "ui/window.h"
 
 #include "ui/failure.h"
+#include "ui/surface.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -138,6 +140,8 @@ std::uint64_t creationCounter = 0;
 
 } // namespace
 
+Window::~Window() = default;
+
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
       keyPreview_(layout.keyPreview), onClose_(layout.onClose),
@@ -157,6 +161,12 @@ Window::Window(const WindowLayout& layout)
     move(layout.left, layout.top);
     if (layout.inputMethodOff)
         setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (layout.keepsDrawing) {
+        surface_ = std::make_unique<Surface>(this, layout.colour);
+        // The kept drawing covers every pixel: no background fill first.
+        setAutoFillBackground(false);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     installWindowSystemFilter();
 }
 
@@ -204,6 +214,8 @@ void Window::coverScreen() {
 
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (surface_ != nullptr)
+        surface_->resize(size());
     // Rows that a window gains when it loses its frame must be painted too.
     update();
 }
@@ -269,6 +281,15 @@ void Window::changeEvent(QEvent* event) {
 
 void Window::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    if (surface_ != nullptr) {
+        // Where the window system asked for the paint, the kept drawing is gone; where the
+        // program's own drawing waits to show, there is no paint request.
+        const QRegion requested = surface_->takeRequested(event->region());
+        QPainter painter(this);
+        surface_->show(painter, event->region());
+        if (requested.isEmpty())
+            return;
+    }
     if (!paint_)
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -39,7 +40,11 @@ struct WindowLayout {
     bool inputMethodOff = false;
     bool fixedSize = true;
     CloseRequest onClose = CloseRequest::Hide;
+    // Keeps the program's own drawing on a surface of its own (see Surface).
+    bool keepsDrawing = false;
 };
+
+class Surface;
 
 // A top-level window of the program. Its handlers run behind the event boundary of guard(),
 // under names composed from the window's name and the event ("Form10.FormPaint").
@@ -51,6 +56,7 @@ public:
     using KeyHandler = std::function<void(QChar)>;
 
     explicit Window(const WindowLayout& layout);
+    ~Window() override;
 
     const QString& name() const { return name_; }
 
@@ -86,6 +92,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The surface of a window that keeps drawing, else none.
+    Surface* surface() const { return surface_.get(); }
+
 protected:
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -106,6 +115,7 @@ private:
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
+    std::unique_ptr<Surface> surface_;
 };
 
 // The window that was asked last to become active, or none.

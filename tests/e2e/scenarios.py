@@ -52,6 +52,13 @@ def valid(p):
     return p is not None and 10 <= p[0] <= 18 and 1 <= p[1] <= 9 and 1 <= p[0] - p[1] <= 9
 
 
+def problem_shown(d):
+    """Whether the main window shows the white figures of a problem, read from the screen."""
+    left, top, _, _ = d.client_rect(MAIN)
+    figures = d.shot(left + 14, top + 27, 30, 37)
+    return d.share(figures, (255, 255, 255)) > 0.05
+
+
 def feedback(tree):
     shown = set(tree.names())
     found = [text for text in [PRAISE] + REPROACHES if text in shown]
@@ -151,12 +158,14 @@ def startup_under_load(d_unused, program, shots, starts=20):
                 d.start(program, accessible=False)
                 try:
                     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
+                    wait_for("the first problem", lambda: problem_shown(d), 10)
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
                     # A late activation of another window would show within this second.
                     deadline = time.monotonic() + 1.0
                     while time.monotonic() < deadline:
-                        check(d.keyboard_in(MAIN), f"the keyboard went to {d.focus_title()}")
+                        check(d.focus_title() == MAIN, f"the keyboard went to {d.focus_title()}")
                         time.sleep(0.05)
+                    check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
                     check(d.viewable(BACKDROP), "the backdrop is not mapped")
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
@@ -328,6 +337,30 @@ def companion(d, program, shots):
     print(f"the companion stayed {up:.2f} s")
 
 
+def patterns(d, program, shots):
+    """A thumbnail tiles the backdrop behind the windows: apples down to row 769."""
+    tree = start_drill(d, program)
+    left, top, _, _ = d.client_rect(CHOOSER)
+    d.click(left + 8 + 12, top + 40 + 12)  # the apple thumbnail
+    apple = SHEET[206:276, 214:284]
+    # Right of the chooser no window covers the backdrop.
+    x0, x1 = 700, d.width
+    expected = np.array([apple[y % 70][np.arange(x0, x1) % 70] for y in range(0, 770)])
+
+    def tiled():
+        s = d.shot(x0, 0, x1 - x0, d.height)
+        return np.array_equal(s[:770], expected) and d.share(s[770:], (0, 128, 0)) == 1.0
+    wait_for("apples down to row 769 and green below", tiled, 5)
+    if shots:
+        d.save(os.path.join(shots, "patterns.png"))
+    # The drill goes on over its wallpaper.
+    m, s = problem(tree)
+    d.click_in(MAIN, 150, 390)  # the main window takes the keyboard back
+    d.type(str(m - s))
+    wait_feedback(tree, PRAISE)
+    check(tiled(), "the apples changed after a paint of the main window")
+
+
 def end(d, program, shots):
     start_drill(d, program)
     d.click_in(MAIN, *END_BUTTON)
@@ -342,7 +375,7 @@ def close_main(d, program, shots):
 
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     companion, end, close_main]}
+                                     companion, patterns, end, close_main]}
 
 
 def main():
