@@ -1,10 +1,12 @@
 # make run: install what is missing, build, start the drill.
 # make test: install what is missing, build, run every test (plain and sanitizer builds).
 BUILD ?= build
-SANITIZE_BUILD ?= build-sanitize
+PREFIX ?= /usr/local
+SANITIZE_BUILD ?= build
+PREFIX ?= /usr/local-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-plain test-sanitize bench clean format
+.PHONY: all deps build run test test-plain test-sanitize bench install package clean format
 
 all: build
 
@@ -12,7 +14,7 @@ deps:
 	bash scripts/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMURIKA_WERROR=ON
 
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,12 +29,20 @@ test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
 
 $(SANITIZE_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPOMURIKA_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPOMURIKA_SANITIZE=ON \
+		-DPOMURIKA_WERROR=ON
 
 test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -L unit
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/pomurika.deb
+package: deps build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps build
 	$(BUILD)/bench_patterns

@@ -41,7 +41,7 @@ constexpr Handout handouts[] = {
 ui::Window* windowNamed(const char* name) {
     ui::Window* const windows[] = {DRIMOLA, Form2, Form3, Form5, Form6, Form9};
     for (ui::Window* w : windows)
-        if (w->name() == QLatin1String(name))
+        if (w != nullptr && w->name() == QLatin1String(name))
             return w;
     return nullptr;
 }

@@ -17,6 +17,7 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 104,
     .clientHeight = 180,
     .colour = desktopColour,
+    .onClose = ui::CloseRequest::Refuse, // a child could not bring it back
 };
 
 // Thumbnails 1 to 8 get their pictures from the sheet; 9 and 10 keep their own.

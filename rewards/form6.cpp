@@ -17,6 +17,7 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 134,
     .clientHeight = 198,
     .keyPreview = true,
+    .onClose = ui::CloseRequest::Refuse, // it goes by itself after three seconds
 };
 
 // What the message becomes as time goes by (one tick a second). A size of 0 or no caption

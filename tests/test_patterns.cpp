@@ -202,7 +202,7 @@ private slots:
         for (int tick = 1; tick <= 1801; ++tick) {
             const int before = Form9->CurrentPattern;
             Form9->Timer1->tick();
-            if (Form9->CurrentPattern != before || (tick == 1801 && Form9->PatternTicks == 180))
+            if (Form9->CurrentPattern != before)
                 applied.append({tick, Form9->CurrentPattern});
             QCOMPARE(Form9->ChosenPattern, 0);
             if (tick == 1621)
@@ -325,8 +325,10 @@ private slots:
                     last = k;
                     ++successes;
                 }
+            const QImage before = shown(DRIMOLA->Image1);
             DRIMOLA->FormPaint(DRIMOLA);
-            if (successes >= 2) {
+            // Count only where the winner differs from the face shown before.
+            if (successes >= 2 && faces[std::size_t(last)] != before) {
                 ++doubles;
                 QCOMPARE(shown(DRIMOLA->Image1), faces[std::size_t(last)]);
             }

@@ -140,8 +140,10 @@ private slots:
                                    around.bottomRight()})
                 QCOMPARE(window.pixelColor(p), QColor(Qt::white));
         }
-        // The window's own colour shows only outside the rosette.
+        // The centre is white; the window's own colour shows around the rosette.
         QCOMPARE(window.pixelColor(88, 80), QColor(Qt::white));
+        QCOMPARE(window.pixelColor(2, 2), QColor(255, 128, 255));
+        QCOMPARE(window.pixelColor(175, 183), QColor(255, 128, 255));
     }
 
     // The rice balls: white rice, a black band, the window's green around them.

@@ -102,7 +102,7 @@ private slots:
         QVERIFY(Form9->isVisible());
         QCOMPARE(Drill.ProblemsDone, 0);
         tick();
-        QVERIFY(DRIMOLA->frontSerial() > Form9->frontSerial());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
         QCOMPARE(Drill.ProblemsDone, 0);
         tick();
         QCOMPARE(Drill.ProblemsDone, 1);
@@ -218,9 +218,10 @@ private slots:
         QTest::addColumn<bool>("staysShown");
         QTest::newRow("board") << "Form2" << false;
         QTest::newRow("fifty in a row") << "Form3" << true;
-        QTest::newRow("ten in a row") << "Form4" << false;
+        QTest::newRow("ten in a row") << "Form4" << true;
         QTest::newRow("hundredth") << "Form5" << true;
-        QTest::newRow("chooser") << "Form9" << false;
+        QTest::newRow("companion") << "Form6" << true;
+        QTest::newRow("chooser") << "Form9" << true;
     }
 
     void closeRequestsOfTheWindowManager() {

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <optional>
+
 namespace ui {
 namespace {
 
@@ -48,12 +50,20 @@ ReportsAfterPaint::~ReportsAfterPaint() { --paintDepth; }
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    const QEvent::Type type = event->type();
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        reportFailure(receiver->objectName(), QString::fromStdString(e.what()));
     } catch (...) {
-        reportFailure(receiver->objectName(), QStringLiteral("unknown failure"));
+        std::optional<ReportsAfterPaint> later;
+        if (type == QEvent::Paint || type == QEvent::UpdateRequest)
+            later.emplace();
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            reportFailure(receiver->objectName(), QString::fromStdString(e.what()));
+        } catch (...) {
+            reportFailure(receiver->objectName(), QStringLiteral("unknown failure"));
+        }
     }
     return true;
 }

@@ -42,6 +42,9 @@ Surface::Painter::Painter(Surface& surface, const QRegion& clip)
 
 Surface::Painter::~Painter() {
     painter_.end();
+    // A hidden window gets no paint for it: its next paint is the window system's.
+    if (!surface_.window_->isVisible())
+        return;
     surface_.own_ += clip_;
     surface_.window_->update(clip_);
 }
