@@ -34,7 +34,7 @@ $(SANITIZE_BUILD)/CMakeCache.txt:
 
 test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -L unit
 
 install: build
@@ -44,8 +44,10 @@ install: build
 package: deps build
 	cd $(BUILD) && cpack -G DEB
 
+# Figures only: the pattern paints, then start-up, memory and idle CPU against the floor.
 bench: deps build
 	$(BUILD)/bench_patterns
+	/usr/bin/python3 bench/startup.py $(BUILD)/pomurika $(BUILD)/bench_floor
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

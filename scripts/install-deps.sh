@@ -12,6 +12,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox
   # the end-to-end tests act through XTEST and read the accessibility tree
   python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0 at-spi2-core dbus
+  # the test that the program writes no file and opens no network socket
+  strace
 )
 
 missing=()

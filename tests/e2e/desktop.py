@@ -8,8 +8,10 @@ dbus; run it with /usr/bin/python3.
 """
 import os
 import select
+import shutil
 import signal
 import subprocess
+import tempfile
 import time
 
 import numpy as np
@@ -43,6 +45,7 @@ class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True):
         self.width, self.height = width, height
         self.procs = []
+        self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
         self.name = self._start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("AT_SPI_BUS_ADDRESS", None)
@@ -113,6 +116,7 @@ class Desktop:
             self.x.close()
         except Exception:
             pass
+        shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -122,12 +126,12 @@ class Desktop:
 
     # --- the program -------------------------------------------------------------------------
 
-    def start(self, program, accessible=True):
+    def start(self, program, accessible=True, launcher=()):
         env = dict(self.env)
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.started = time.monotonic()
-        self.program = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+        self.program = subprocess.Popen([*launcher, program], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         return self.program
 

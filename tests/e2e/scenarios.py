@@ -69,8 +69,8 @@ def wait_feedback(tree, text, timeout=5):
     wait_for(f"「{text}」", lambda: feedback(tree) == text, timeout)
 
 
-def start_drill(d, program):
-    d.start(program)
+def start_drill(d, program, launcher=()):
+    d.start(program, launcher=launcher)
     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
     tree = Tree()
@@ -361,6 +361,31 @@ def patterns(d, program, shots):
     check(tiled(), "the apples changed after a paint of the main window")
 
 
+def no_files_no_network(d, program, shots):
+    """A run of the drill opens no file for writing and no network socket."""
+    log = os.path.join(d.scratch, "calls")
+    tree = start_drill(d, program, launcher=(
+        "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,openat2,creat,socket"))
+    m, s = problem(tree)
+    d.type("0")
+    wait_feedback(tree, REPROACHES[0])
+    d.type(str(m - s))
+    wait_feedback(tree, PRAISE)
+    left, top, _, _ = d.client_rect(CHOOSER)
+    d.click(left + 20, top + 20)  # a pattern
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "the program did not end")
+    with open(log) as f:
+        calls = f.read().splitlines()
+    writes = [c for c in calls if any(flag in c for flag in ("O_WRONLY", "O_RDWR", "O_CREAT",
+                                                               "O_TRUNC", "creat("))]
+    network = [c for c in calls if "socket(" in c and "AF_UNIX" not in c and "AF_LOCAL" not in c]
+    check(not writes, "opened for writing: " + "; ".join(writes[:5]))
+    check(not network, "network sockets: " + "; ".join(network[:5]))
+    opened = sum("open" in c for c in calls)
+    print(f"{opened} files opened, none for writing; no network socket")
+
+
 def end(d, program, shots):
     start_drill(d, program)
     d.click_in(MAIN, *END_BUTTON)
@@ -375,7 +400,8 @@ def close_main(d, program, shots):
 
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     companion, patterns, end, close_main]}
+                                     companion, patterns, no_files_no_network, end,
+                                     close_main]}
 
 
 def main():
