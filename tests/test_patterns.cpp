@@ -48,7 +48,18 @@ QImage picture(int n) {
     return p.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-const QImage& backdrop() { return Form10->surface()->image(); }
+// What the backdrop shows: its kept drawing, or its green all over before the first.
+QImage backdrop() {
+    const QImage& drawn = Form10->surface()->image();
+    if (!drawn.isNull())
+        return drawn;
+    static QImage plain;
+    if (plain.size() != Form10->size()) {
+        plain = QImage(Form10->size(), QImage::Format_RGB32);
+        plain.fill(green);
+    }
+    return plain;
+}
 
 // What pattern n leaves at (x, y): the tile drawn last there, which is the one of the
 // highest column and then the highest row that reaches the point; or nothing.
@@ -67,7 +78,7 @@ std::optional<QColor> expected(int n, const QImage& tile, int x, int y) {
 // the edges of the covered area.
 void checkPattern(int n, const QImage& before) {
     const QImage tile = picture(n);
-    const QImage& now = backdrop();
+    const QImage now = backdrop();
     const QSize covered = table[n].covered;
     std::vector<int> xs, ys;
     for (int x = 0; x < now.width(); x += 7)
@@ -174,7 +185,7 @@ private slots:
     // The stars' white band shows only along the last column and row.
     void starsShowTheirBandAtTheEdgesOnly() {
         Form9->applyPattern(8);
-        const QImage& b = backdrop();
+        const QImage b = backdrop();
         for (int y = 0; y < 933; ++y)
             for (int x = 1230; x <= 1232; ++x)
                 QCOMPARE(b.pixelColor(x, y), QColor(Qt::white));

@@ -2,12 +2,11 @@
 
 namespace ui {
 
-Surface::Surface(QWidget* window, const QColor& colour) : window_(window), colour_(colour) {
-    resize(window->size());
-}
+Surface::Surface(QWidget* window, const QColor& colour) : window_(window), colour_(colour) {}
 
 void Surface::resize(const QSize& size) {
-    if (image_.size() == size)
+    // Nothing drawn yet: the image comes with the first drawing.
+    if (image_.isNull() || image_.size() == size)
         return;
     QImage grown(size, QImage::Format_RGB32);
     grown.fill(colour_);
@@ -18,24 +17,35 @@ void Surface::resize(const QSize& size) {
 QRegion Surface::takeRequested(const QRegion& painted) {
     const QRegion requested = painted - own_;
     own_ -= painted;
-    if (!requested.isEmpty()) {
+    if (!requested.isEmpty() && !image_.isNull()) {
         QPainter painter(&image_);
         for (const QRect& r : requested)
             painter.fillRect(r, colour_);
-        forgotten_ += requested;
     }
+    forgotten_ += requested;
     return requested;
 }
 
 void Surface::show(QPainter& painter, const QRegion& painted) const {
     for (const QRect& r : painted)
-        painter.drawImage(r, image_, r);
+        if (image_.isNull())
+            painter.fillRect(r, colour_);
+        else
+            painter.drawImage(r, image_, r);
+}
+
+QImage& Surface::canvas() {
+    if (image_.isNull()) {
+        image_ = QImage(window_->size(), QImage::Format_RGB32);
+        image_.fill(colour_);
+    }
+    return image_;
 }
 
 QRegion Surface::takeForgotten() { return std::exchange(forgotten_, QRegion()); }
 
 Surface::Painter::Painter(Surface& surface, const QRegion& clip)
-    : surface_(surface), painter_(&surface.image_),
+    : surface_(surface), painter_(&surface.canvas()),
       clip_(clip.isEmpty() ? QRegion(surface.image_.rect()) : clip) {
     painter_.setClipRegion(clip_);
 }

@@ -15,6 +15,7 @@ class Surface {
 public:
     Surface(QWidget* window, const QColor& colour);
 
+    // What is drawn; a null image until the first drawing, the window's colour all over.
     const QImage& image() const { return image_; }
     void resize(const QSize& size);
 
@@ -44,6 +45,8 @@ public:
     };
 
 private:
+    QImage& canvas();
+
     QWidget* window_;
     QImage image_;
     QColor colour_;
