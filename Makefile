@@ -1,9 +1,8 @@
 # make run: install what is missing, build, start the drill.
 # make test: install what is missing, build, run every test (plain and sanitizer builds).
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
-SANITIZE_BUILD ?= build
-PREFIX ?= /usr/local-sanitize
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps build run test test-plain test-sanitize bench install package clean format
