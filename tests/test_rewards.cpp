@@ -37,15 +37,6 @@ int count(const QImage& image, const QColor& colour) {
 
 QImage shot(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-// Runs the event loop until the program ends it, or gives up after five seconds.
-int runLoopUntilEnd() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
-    return QApplication::exec();
-}
-
 } // namespace
 
 class RewardsTest : public QObject {

@@ -110,11 +110,7 @@ private:
     void click(QAbstractButton* button) { button->click(); }
 
     void digit(int d) {
-        QPushButton* const keys[] = {
-            DRIMOLA->Button10, DRIMOLA->Button1, DRIMOLA->Button2, DRIMOLA->Button3,
-            DRIMOLA->Button4,  DRIMOLA->Button5, DRIMOLA->Button6, DRIMOLA->Button7,
-            DRIMOLA->Button8,  DRIMOLA->Button9};
-        click(keys[d]);
+        click(keypad(d));
         model_.lastDigit = d;
     }
 

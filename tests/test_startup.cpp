@@ -35,15 +35,6 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-// Runs the event loop until the program ends it, or gives up after five seconds.
-int runLoopUntilEnd() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
-    return QApplication::exec();
-}
-
 void tick(int times = 1) {
     for (int i = 0; i < times; ++i)
         Form10->Timer1Timer(Form10->Timer1);

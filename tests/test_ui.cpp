@@ -27,15 +27,6 @@ std::unique_ptr<ui::Window> makeWindow(const QString& name, int left = 0,
                                                          .onClose = onClose});
 }
 
-// Runs the event loop until the program ends it, or gives up after five seconds.
-int runLoopUntilEnd() {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(5000);
-    return QApplication::exec();
-}
-
 } // namespace
 
 class UiTest : public QObject {

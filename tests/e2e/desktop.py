@@ -299,22 +299,21 @@ class Desktop:
         for ch in text:
             self.key(names.get(ch, ch))
 
-    def minimize(self, title):
+    def _ask_window_manager(self, title, message, data):
         w = self.window(title)
-        event = display.event.ClientMessage(
-            window=w, client_type=self.atom("WM_CHANGE_STATE"), data=(32, [3, 0, 0, 0, 0]))
+        event = display.event.ClientMessage(window=w, client_type=self.atom(message),
+                                            data=(32, data))
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
                              X.SubstructureNotifyMask)
         self.x.sync()
 
+    def minimize(self, title):
+        """As the window manager's minimize button: WM_CHANGE_STATE to IconicState."""
+        self._ask_window_manager(title, "WM_CHANGE_STATE", [3, 0, 0, 0, 0])
+
     def close_window(self, title):
-        """The close button of the window manager's frame, as _NET_CLOSE_WINDOW."""
-        w = self.window(title)
-        event = display.event.ClientMessage(
-            window=w, client_type=self.atom("_NET_CLOSE_WINDOW"), data=(32, [0, 2, 0, 0, 0]))
-        self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
-                             X.SubstructureNotifyMask)
-        self.x.sync()
+        """As the window manager's close button: _NET_CLOSE_WINDOW from a pager."""
+        self._ask_window_manager(title, "_NET_CLOSE_WINDOW", [0, 2, 0, 0, 0])
 
 
 class Load:

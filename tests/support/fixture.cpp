@@ -31,11 +31,15 @@ void poseProblem(int minuend, int subtrahend) {
     DRIMOLA->Button14Click(DRIMOLA->Button14);
 }
 
-void answer(int digit) {
+QPushButton* keypad(int digit) {
     QPushButton* const keys[] = {
         DRIMOLA->Button10, DRIMOLA->Button1, DRIMOLA->Button2, DRIMOLA->Button3, DRIMOLA->Button4,
         DRIMOLA->Button5,  DRIMOLA->Button6, DRIMOLA->Button7, DRIMOLA->Button8, DRIMOLA->Button9};
-    keys[digit]->click();
+    return keys[digit];
+}
+
+void answer(int digit) {
+    keypad(digit)->click();
     for (int i = 0; i < 5; ++i)
         DRIMOLA->Timer3->tick();
 }

@@ -18,6 +18,8 @@ void stopProgram();
 void runStartSequence();
 // A new problem as "もんだい" poses it, then set to m − s.
 void poseProblem(int minuend, int subtrahend);
+// The keypad's button for a digit.
+QPushButton* keypad(int digit);
 // Types a digit on the keypad and lets the pencil animation run to the judgement.
 void answer(int digit);
 

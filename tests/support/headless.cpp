@@ -3,12 +3,23 @@
 #include "ui/beep.h"
 #include "ui/controls.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace testing {
 
 void prepareHeadless() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);
+}
+
+int runLoopUntilEnd() {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(5000);
+    return QApplication::exec();
 }
 
 FailureLog::FailureLog() {

@@ -12,6 +12,10 @@ namespace testing {
 // handlers themselves.
 void prepareHeadless();
 
+// Runs the event loop until the program ends it (its exit code), or gives up after five
+// seconds (99).
+int runLoopUntilEnd();
+
 // Collects the reports of the error box instead of showing it.
 class FailureLog {
 public:
