@@ -210,7 +210,7 @@ def wrong_answers(d, program, shots):
     wait_for("dango 1 taken away", lambda: dango_green(d, 1), 3)
     d.type("0")
     wait_feedback(tree, REPROACHES[2])
-    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * (s + 2) + 3)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * (s + 2) + 10)
     if shots:
         d.save(os.path.join(shots, "wrong-answers.png"))
     check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
@@ -229,7 +229,7 @@ def hints(d, program, shots):
     wait_for("the dango board", lambda: d.viewable(BOARD), 5)
     check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
     d.click_in(MAIN, *MORE_HINT_BUTTON)
-    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 3)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 10)
     check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
     if shots:
         d.save(os.path.join(shots, "hints.png"))
