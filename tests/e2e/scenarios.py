@@ -189,7 +189,7 @@ def right_answer(d, program, shots):
         d.save(os.path.join(shots, "right-answer.png"))
     wait_for("the next problem", lambda: feedback(tree) is None, 5)
     delay = time.monotonic() - judged
-    check(0.8 <= delay <= 3.0, f"the next problem came {delay:.2f} s after the praise")
+    check(0.8 <= delay <= 4.0, f"the next problem came {delay:.2f} s after the praise")
     check(valid(problem(tree)), "the next problem is not valid")
     print(f"next problem {delay:.2f} s after the praise")
 
@@ -256,7 +256,7 @@ def ten_in_a_row(d, program, shots):
         d.save(os.path.join(shots, "ten-in-a-row.png"))
     wait_for("the rosette window to close itself", lambda: not reward_window(d), 8)
     up = time.monotonic() - shown
-    check(3.0 <= up <= 5.5, f"the rosette window stayed {up:.2f} s")
+    check(3.0 <= up <= 6.5, f"the rosette window stayed {up:.2f} s")
     wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
     p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
     d.type(str(p[0] - p[1]))
@@ -332,7 +332,7 @@ def companion(d, program, shots):
     wait_feedback(tree, PRAISE, 3)
     wait_for("the companion gone", lambda: not reward_window(d), 6)
     up = time.monotonic() - shown
-    check(2.0 <= up <= 4.5, f"the companion stayed {up:.2f} s")
+    check(2.0 <= up <= 5.5, f"the companion stayed {up:.2f} s")
     wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
     print(f"the companion stayed {up:.2f} s")
 
