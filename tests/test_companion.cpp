@@ -33,6 +33,7 @@ private slots:
     void cleanup() { stopProgram(); }
 
     void windowAndControls() {
+        Form6->show();
         QCOMPARE(Form6->Timer2->interval(), 1000);
         QCOMPARE(Form6->pos(), QPoint(481, -2));
         QCOMPARE(Form6->size(), QSize(134, 198));
@@ -75,6 +76,7 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(QString, caption);
         QCOMPARE(ui::pointsToPixels(points), pixels);
+        Form6->show(); // as its pop-up does: the label is measured when it shows
         tickThrough(t);
         ui::Label* label = Form6->Label1;
         QCOMPARE(label->caption(), caption);
@@ -88,6 +90,7 @@ private slots:
 
     // A change of the font alone refits the label to its text.
     void fontChangeAloneRefitsTheLabel() {
+        Form6->show();
         ui::Label* label = Form6->Label1;
         label->setPointSize(10);
         QCOMPARE(label->caption(), QString(" やあ！ "));

@@ -248,10 +248,30 @@ private slots:
                                   .at = {5, 6, 60, 20},
                                   .font = {ui::msGothic, 19, ui::clWhite},
                                   .sizing = ui::LabelSizing(sizing)});
+        parent.show();
         label.setCaption(caption);
         QCOMPARE(label.pos(), QPoint(5, 6));
         const int textWidth = QFontMetrics(label.font()).horizontalAdvance(caption);
         QCOMPARE(label.width(), keepsStoredWidth ? 60 : textWidth);
+    }
+
+    // A label that does not show yet is measured when it shows, before it is painted.
+    void hiddenLabelIsMeasuredWhenItShows() {
+        QWidget parent;
+        ui::Label label(&parent, {.name = "L",
+                                  .at = {5, 6, 60, 20},
+                                  .font = {ui::msGothic, 19, ui::clWhite},
+                                  .sizing = ui::LabelSizing::SizeToText});
+        const QString caption = QStringLiteral("ながいながいことば");
+        label.setCaption(caption);
+        QCOMPARE(label.size(), QSize(60, 20));
+        parent.show();
+        const QFontMetrics metrics(label.font());
+        QCOMPARE(label.size(), QSize(metrics.horizontalAdvance(caption), metrics.height()));
+        label.hide();
+        label.setCaption(QStringLiteral("み"));
+        label.show();
+        QCOMPARE(label.width(), metrics.horizontalAdvance(QStringLiteral("み")));
     }
 
     void imageClickNeedsPressAndReleaseInside() {

@@ -66,6 +66,13 @@ void Label::setPointSize(int points) {
 }
 
 void Label::fit() {
+    // Measuring loads the font, which is most of what starting takes: a label that does not
+    // show yet is measured when it shows.
+    if (!isVisible()) {
+        fitPending_ = true;
+        return;
+    }
+    fitPending_ = false;
     const QFontMetrics metrics(font());
     const QSize need(metrics.horizontalAdvance(text()), metrics.height());
     switch (sizing_) {
@@ -78,6 +85,12 @@ void Label::fit() {
         resize(need);
         break;
     }
+}
+
+void Label::showEvent(QShowEvent* event) {
+    if (fitPending_)
+        fit();
+    QLabel::showEvent(event);
 }
 
 Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(def.stretch) {

@@ -52,10 +52,14 @@ public:
     // A size in points, as the window system turns it into pixels on a 96-dpi screen.
     void setPointSize(int points);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fit();
     Geometry stored_;
     LabelSizing sizing_;
+    bool fitPending_ = false;
 };
 
 struct ImageDef {

@@ -305,6 +305,8 @@ def hundredth(d, program, shots):
     d.type(str(m - s))
     wait_for("the hundredth window", lambda: tree.find("100だいもできてりっぱだよ"), 5)
     wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(REWARD), 3)
+    if shots:
+        d.save(os.path.join(shots, "hundredth.png"))
     d.close_window(REWARD)
     d.close_window(REWARD)
     # A refused close leaves nothing to wait for: give the window manager a moment.
