@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -40,9 +39,6 @@ bool headless() { return QGuiApplication::platformName() == QLatin1String("offsc
 struct Activation {
     QPointer<Window> wanted;
     bool waiting = false;
-    // Since the latest request, and whether the child has clicked since.
-    QElapsedTimer sinceRequest;
-    bool clickedSince = false;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -68,8 +64,6 @@ constexpr int waitLimitMs = 1000;
 void requestActivation(Window* w) {
     Activation& a = activation();
     a.wanted = w;
-    a.sinceRequest.start();
-    a.clickedSince = false;
     if (onScreen(w)) {
         carryOut(w);
         return;
@@ -88,20 +82,10 @@ void exposed(Window* w) {
         carryOut(w);
 }
 
-// A window manager may still hand the keyboard to a window that it has just mapped, after a
-// later request was carried out. Shortly after a request, and with no click of the child's
-// in between, the window asked for takes it back.
-constexpr int lateActivationMs = 500;
-
 void becameActive(Window* w) {
-    Activation& a = activation();
-    std::erase_if(a.history, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
-    a.history.emplace_back(w);
-    Window* wanted = a.wanted;
-    if (wanted != nullptr && wanted != w && !a.waiting && !a.clickedSince &&
-        a.sinceRequest.isValid() && a.sinceRequest.elapsed() < lateActivationMs &&
-        onScreen(wanted))
-        wanted->activateWindow();
+    auto& history = activation().history;
+    std::erase_if(history, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
+    history.emplace_back(w);
 }
 
 // The window that had the keyboard before w, if it still shows.
@@ -130,9 +114,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType())
             return false;
-        if (event->type() == QEvent::MouseButtonPress) {
-            activation().clickedSince = true;
-        } else if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::KeyPress) {
             Window* window = windowOf(watched);
             if (window && window->keyPreview())
                 window->deliverKeyText(static_cast<QKeyEvent*>(event)->text());
