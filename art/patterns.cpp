@@ -18,16 +18,16 @@ struct PatternRow {
 // Pattern n is row n - 1. The star's picture is 33 wide on a step of 30: the next tile
 // covers its white band, except along the last column and row.
 constexpr PatternRow patterns[10] = {
-    {12, 90, 159, 14, 10}, // orange slices
-    {13, 70, 70, 20, 10},  // apples
-    {14, 64, 64, 20, 14},  // bear faces
+    {12, 90, 159, 14, 10},  // orange slices
+    {13, 70, 70, 20, 10},   // apples
+    {14, 64, 64, 20, 14},   // bear faces
     {15, 150, 107, 10, 10}, // fish
-    {16, 60, 60, 18, 14},  // cats
-    {17, 60, 60, 18, 14},  // bears
-    {18, 40, 40, 30, 25},  // plain green
-    {21, 30, 30, 40, 30},  // stars
-    {0, 40, 40, 30, 20},   // navy
-    {0, 40, 40, 30, 20},   // maroon
+    {16, 60, 60, 18, 14},   // cats
+    {17, 60, 60, 18, 14},   // bears
+    {18, 40, 40, 30, 25},   // plain green
+    {21, 30, 30, 40, 30},   // stars
+    {0, 40, 40, 30, 20},    // navy
+    {0, 40, 40, 30, 20},    // maroon
 };
 
 // The automatic cycle: at these counts of the chooser's timer, these patterns.

@@ -20,7 +20,8 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm5::TForm5() : ui::Window(windowLayout) {
-    Image1 = new ui::Image(this, {.name = "Image1", .at = {0, 104, 105, 113}, .accessibleName = "ライオン"});
+    Image1 = new ui::Image(
+        this, {.name = "Image1", .at = {0, 104, 105, 113}, .accessibleName = "ライオン"});
     Label1 = new ui::Label(this, {.name = "Label1",
                                   .at = {8, 16, 265, 33},
                                   .caption = "よくがんばったね",
@@ -36,25 +37,30 @@ TForm5::TForm5() : ui::Window(windowLayout) {
                                   .background = ui::clGreen,
                                   .sizing = ui::LabelSizing::SizeToText});
     const QString riceBall = QStringLiteral(":/assets/riceball.ico");
-    Image2 = new ui::Image(this, {.name = "Image2", .at = {144, 272, 81, 73}, .accessibleName = "くま"});
+    Image2 =
+        new ui::Image(this, {.name = "Image2", .at = {144, 272, 81, 73}, .accessibleName = "くま"});
     Image3 = new ui::Image(this, {.name = "Image3",
                                   .at = {232, 224, 33, 33},
                                   .resource = riceBall,
                                   .accessibleName = "おにぎり"});
-    Image5 = new ui::Image(this, {.name = "Image5", .at = {112, 88, 105, 65}, .accessibleName = "コアラ"});
-    Image6 = new ui::Image(this, {.name = "Image6", .at = {184, 144, 97, 73}, .accessibleName = "さる"});
-    Image8 = new ui::Image(this, {.name = "Image8", .at = {104, 168, 89, 97}, .accessibleName = "きりん"});
+    Image5 = new ui::Image(
+        this, {.name = "Image5", .at = {112, 88, 105, 65}, .accessibleName = "コアラ"});
+    Image6 =
+        new ui::Image(this, {.name = "Image6", .at = {184, 144, 97, 73}, .accessibleName = "さる"});
+    Image8 = new ui::Image(
+        this, {.name = "Image8", .at = {104, 168, 89, 97}, .accessibleName = "きりん"});
     Image4 = new ui::Image(this, {.name = "Image4",
                                   .at = {184, 232, 33, 33},
                                   .resource = riceBall,
                                   .accessibleName = "おにぎり"});
-    Image7 = new ui::Image(this, {.name = "Image7", .at = {16, 232, 97, 89}, .accessibleName = "うし"});
+    Image7 =
+        new ui::Image(this, {.name = "Image7", .at = {16, 232, 97, 89}, .accessibleName = "うし"});
     Button1 = ui::makeButton(this, {.name = "Button1",
                                     .at = {24, 352, 113, 41},
                                     .caption = "もっとやりたい",
                                     .font = {ui::msPGothic, 13, ui::clBlack}});
-    Button2 =
-        ui::makeButton(this, {.name = "Button2", .at = {152, 352, 105, 41}, .caption = "もうおしまい"});
+    Button2 = ui::makeButton(
+        this, {.name = "Button2", .at = {152, 352, 105, 41}, .caption = "もうおしまい"});
     ui::onClick(Button1, [this](QObject* s) { Button1Click(s); });
     ui::onClick(Button2, [this](QObject* s) { Button2Click(s); });
 }

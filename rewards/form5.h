@@ -13,14 +13,14 @@ public:
     // Pictures in stacking order from the bottom, the labels among them.
     ui::Image* Image1{}; // lion
     ui::Label* Label1{};
-    ui::Label* Label2{}; // the number of problems, written by the judge
-    ui::Image* Image2{}; // bear
-    ui::Image* Image3{}; // rice ball
-    ui::Image* Image5{}; // koala
-    ui::Image* Image6{}; // monkey
-    ui::Image* Image8{}; // giraffe
-    ui::Image* Image4{}; // rice ball
-    ui::Image* Image7{}; // cow
+    ui::Label* Label2{};    // the number of problems, written by the judge
+    ui::Image* Image2{};    // bear
+    ui::Image* Image3{};    // rice ball
+    ui::Image* Image5{};    // koala
+    ui::Image* Image6{};    // monkey
+    ui::Image* Image8{};    // giraffe
+    ui::Image* Image4{};    // rice ball
+    ui::Image* Image7{};    // cow
     QPushButton* Button1{}; // "もっとやりたい"
     QPushButton* Button2{}; // "もうおしまい"
 

@@ -20,7 +20,9 @@ const QColor boardGreen{0, 128, 0};
 
 QImage sheet() { return QImage(":/assets/sheet.bmp").convertToFormat(QImage::Format_RGB32); }
 
-QImage pixels(const QPixmap& picture) { return picture.toImage().convertToFormat(QImage::Format_RGB32); }
+QImage pixels(const QPixmap& picture) {
+    return picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 ui::Window* windowNamed(const QString& name) {
     for (ui::Window* w : QList<ui::Window*>{DRIMOLA, Form2, Form3, Form5, Form6, Form9})
@@ -137,20 +139,22 @@ private slots:
             const char* image;
             int slice;
         } rows[] = {
-            {"DRIMOLA", "Image1", 4}, {"DRIMOLA", "Image3", 5}, {"DRIMOLA", "Image4", 4},
-            {"DRIMOLA", "Image5", 7}, {"DRIMOLA", "Image6", 8}, {"DRIMOLA", "Image7", 6},
+            {"DRIMOLA", "Image1", 4}, {"DRIMOLA", "Image3", 5},   {"DRIMOLA", "Image4", 4},
+            {"DRIMOLA", "Image5", 7}, {"DRIMOLA", "Image6", 8},   {"DRIMOLA", "Image7", 6},
             {"DRIMOLA", "Image8", 9}, {"DRIMOLA", "Image10", 20}, {"Form3", "Image1", 11},
-            {"Form5", "Image1", 6},   {"Form5", "Image2", 9},   {"Form5", "Image5", 7},
-            {"Form5", "Image6", 5},   {"Form5", "Image7", 4},   {"Form5", "Image8", 8},
-            {"Form6", "Image1", 11},  {"Form9", "Image1", 12},  {"Form9", "Image2", 13},
-            {"Form9", "Image3", 14},  {"Form9", "Image4", 15},  {"Form9", "Image5", 16},
-            {"Form9", "Image6", 17},  {"Form9", "Image7", 18},  {"Form9", "Image8", 21},
+            {"Form5", "Image1", 6},   {"Form5", "Image2", 9},     {"Form5", "Image5", 7},
+            {"Form5", "Image6", 5},   {"Form5", "Image7", 4},     {"Form5", "Image8", 8},
+            {"Form6", "Image1", 11},  {"Form9", "Image1", 12},    {"Form9", "Image2", 13},
+            {"Form9", "Image3", 14},  {"Form9", "Image4", 15},    {"Form9", "Image5", 16},
+            {"Form9", "Image6", 17},  {"Form9", "Image7", 18},    {"Form9", "Image8", 21},
         };
         for (const auto& row : rows)
             QTest::addRow("%s.%s", row.window, row.image) << row.window << row.image << row.slice;
         for (int k = 1; k <= 30; ++k)
-            QTest::addRow("Form2.Image%d", k)
-                << "Form2" << QStringLiteral("Image%1").arg(k) << (k <= 10 ? 1 : k <= 20 ? 2 : 3);
+            QTest::addRow("Form2.Image%d", k) << "Form2" << QStringLiteral("Image%1").arg(k)
+                                              << (k <= 10   ? 1
+                                                  : k <= 20 ? 2
+                                                            : 3);
     }
 
     void handout() {

@@ -96,7 +96,9 @@ void checkPattern(int n, const QImage& before) {
             const QColor want = expected(n, tile, x, y).value_or(before.pixelColor(x, y));
             if (now.pixelColor(x, y) != want)
                 QFAIL(qPrintable(QString("pattern %1 at %2,%3: %4, not %5")
-                                     .arg(n).arg(x).arg(y)
+                                     .arg(n)
+                                     .arg(x)
+                                     .arg(y)
                                      .arg(now.pixelColor(x, y).name(), want.name())));
         }
 }
@@ -107,7 +109,9 @@ void bigBackdrop() {
     QCoreApplication::processEvents();
 }
 
-QImage shown(ui::Image* image) { return image->picture().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage shown(ui::Image* image) {
+    return image->picture().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 
@@ -219,10 +223,8 @@ private slots:
             if (tick == 1621)
                 QCOMPARE(Form9->PatternTicks, 0);
         }
-        const QList<QPair<int, int>> want{{180, 10},  {360, 9},   {540, 8},
-                                          {720, 6},   {900, 5},   {1080, 4},
-                                          {1260, 3},  {1440, 2},  {1620, 1},
-                                          {1801, 10}};
+        const QList<QPair<int, int>> want{{180, 10}, {360, 9},  {540, 8},  {720, 6},  {900, 5},
+                                          {1080, 4}, {1260, 3}, {1440, 2}, {1620, 1}, {1801, 10}};
         QCOMPARE(applied, want);
     }
 

@@ -16,7 +16,8 @@ namespace {
 
 QList<ui::Window*> visibleWindows() {
     QList<ui::Window*> shown;
-    for (ui::Window* w : QList<ui::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form9, Form10})
+    for (ui::Window* w :
+         QList<ui::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form9, Form10})
         if (w->isVisible())
             shown << w;
     return shown;
@@ -127,8 +128,8 @@ private slots:
         // White around the labels: they stand on the centre, not on the pleats.
         for (ui::Label* label : {Form4->Label1, Form4->Label2, Form4->Label3}) {
             const QRect around = label->geometry().adjusted(-2, -2, 2, 2);
-            for (const QPoint p : {around.topLeft(), around.topRight(), around.bottomLeft(),
-                                   around.bottomRight()})
+            for (const QPoint p :
+                 {around.topLeft(), around.topRight(), around.bottomLeft(), around.bottomRight()})
                 QCOMPARE(window.pixelColor(p), QColor(Qt::white));
         }
         // The centre is white; the window's own colour shows around the rosette.

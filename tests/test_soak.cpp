@@ -138,8 +138,8 @@ private:
             DRIMOLA->Timer3->tick();
             return;
         }
-        const std::int32_t judged = Drill.EnteredAnswer > 9 ? Drill.EnteredAnswer % 10
-                                                            : Drill.EnteredAnswer;
+        const std::int32_t judged =
+            Drill.EnteredAnswer > 9 ? Drill.EnteredAnswer % 10 : Drill.EnteredAnswer;
         const bool right = judged == Drill.CorrectAnswer;
         const bool firstTry = Drill.WrongTries == 0;
         const bool readable = wholeNumber(DRIMOLA->Edit2->text());
@@ -167,8 +167,17 @@ private:
 
     // Now and then the child types into "すぐできたかず": a number, or something that is not.
     void editFirstTries() {
-        const QString texts[] = {"", ".", "x", "-", "99", "199", "12345678901", "2147483647",
-                                 "９９", "-1", QString::number(Drill.FirstTryCount)};
+        const QString texts[] = {"",
+                                 ".",
+                                 "x",
+                                 "-",
+                                 "99",
+                                 "199",
+                                 "12345678901",
+                                 "2147483647",
+                                 "９９",
+                                 "-1",
+                                 QString::number(Drill.FirstTryCount)};
         DRIMOLA->Edit2->setText(texts[below(int(std::size(texts)))]);
     }
 
@@ -264,7 +273,8 @@ private slots:
                 QCoreApplication::processEvents();
         }
         qInfo("%lld steps, %lld problems, %lld error boxes", static_cast<long long>(steps),
-              static_cast<long long>(soak.posed()), static_cast<long long>(failures.messages.size()));
+              static_cast<long long>(soak.posed()),
+              static_cast<long long>(failures.messages.size()));
         for (const QString& message : failures.messages)
             QVERIFY2(message.endsWith("」は整数ではありません。"), qPrintable(message));
     }

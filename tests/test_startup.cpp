@@ -171,11 +171,16 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("timer");
         QTest::addColumn<int>("interval");
-        QTest::newRow("take-away") << "DRIMOLA" << "Timer1" << 750;
-        QTest::newRow("next problem") << "DRIMOLA" << "Timer2" << 100;
-        QTest::newRow("pencil") << "DRIMOLA" << "Timer3" << 40;
-        QTest::newRow("rosette") << "Form4" << "Timer1" << 500;
-        QTest::newRow("start sequence") << "Form10" << "Timer1" << 10;
+        QTest::newRow("take-away") << "DRIMOLA"
+                                   << "Timer1" << 750;
+        QTest::newRow("next problem") << "DRIMOLA"
+                                      << "Timer2" << 100;
+        QTest::newRow("pencil") << "DRIMOLA"
+                                << "Timer3" << 40;
+        QTest::newRow("rosette") << "Form4"
+                                 << "Timer1" << 500;
+        QTest::newRow("start sequence") << "Form10"
+                                        << "Timer1" << 10;
     }
 
     void timersReportUnderTheirOwnNames() {

@@ -103,7 +103,8 @@ private slots:
     void clicksReportUnderTheControlsName() {
         FailureLog failures;
         const auto window = makeWindow("Form5");
-        QPushButton* button = ui::makeButton(window.get(), {.name = "Button2", .at = {0, 0, 20, 20}});
+        QPushButton* button =
+            ui::makeButton(window.get(), {.name = "Button2", .at = {0, 0, 20, 20}});
         ui::onClick(button, [](QObject*) { throw ui::Failure("button"); });
         auto* image = new ui::Image(window.get(), {.name = "Image10", .at = {20, 0, 20, 20}});
         image->onClick([](QObject*) { throw ui::Failure("image"); });

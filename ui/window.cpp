@@ -144,8 +144,7 @@ Window::~Window() = default;
 
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
-      keyPreview_(layout.keyPreview), onClose_(layout.onClose),
-      creationSerial_(++creationCounter) {
+      keyPreview_(layout.keyPreview), onClose_(layout.onClose), creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
