@@ -24,13 +24,6 @@ QImage pixels(const QPixmap& picture) {
     return picture.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-ui::Window* windowNamed(const QString& name) {
-    for (ui::Window* w : QList<ui::Window*>{DRIMOLA, Form2, Form3, Form5, Form6, Form9})
-        if (w->name() == name)
-            return w;
-    return nullptr;
-}
-
 ui::Image* imageOf(const QString& window, const QString& image) {
     return windowNamed(window)->findChild<ui::Image*>(image);
 }

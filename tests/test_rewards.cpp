@@ -16,8 +16,7 @@ namespace {
 
 QList<ui::Window*> visibleWindows() {
     QList<ui::Window*> shown;
-    for (ui::Window* w :
-         QList<ui::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form9, Form10})
+    for (ui::Window* w : allWindows())
         if (w->isVisible())
             shown << w;
     return shown;

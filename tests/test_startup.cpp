@@ -17,10 +17,6 @@ using namespace testing;
 
 namespace {
 
-QList<ui::Window*> allWindows() {
-    return {DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form1, Form7, Form9, Form10};
-}
-
 QStringList showingWindows() {
     QStringList names;
     for (ui::Window* w : allWindows())
@@ -187,10 +183,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, timer);
         QFETCH(int, interval);
-        ui::Window* owner = nullptr;
-        for (ui::Window* w : allWindows())
-            if (w->name() == window)
-                owner = w;
+        ui::Window* owner = windowNamed(window);
         QVERIFY(owner != nullptr);
         auto* t = owner->findChild<ui::Timer*>(timer, Qt::FindDirectChildrenOnly);
         QVERIFY(t != nullptr);
@@ -224,10 +217,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, staysShown);
         tick(6);
-        ui::Window* target = nullptr;
-        for (ui::Window* w : allWindows())
-            if (w->name() == window)
-                target = w;
+        ui::Window* target = windowNamed(window);
+        QVERIFY(target != nullptr);
         target->show();
         QTimer::singleShot(0, [target] {
             target->close();

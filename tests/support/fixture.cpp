@@ -1,6 +1,13 @@
 #include "tests/support/fixture.h"
 
+#include "art/form1.h"
+#include "art/form7.h"
+#include "art/form9.h"
 #include "hints/form2.h"
+#include "rewards/form3.h"
+#include "rewards/form4.h"
+#include "rewards/form5.h"
+#include "rewards/form6.h"
 #include "ui/random.h"
 
 namespace testing {
@@ -16,6 +23,17 @@ void startProgram(std::uint64_t clockStart) {
 void stopProgram() {
     app::destroyWindowSet();
     ui::random().setClock({});
+}
+
+QList<ui::Window*> allWindows() {
+    return {DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form1, Form7, Form9, Form10};
+}
+
+ui::Window* windowNamed(const QString& name) {
+    for (ui::Window* w : allWindows())
+        if (w->name() == name)
+            return w;
+    return nullptr;
 }
 
 void runStartSequence() {
