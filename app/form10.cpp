@@ -3,6 +3,8 @@
 #include "art/form9.h"
 #include "drill/drimola.h"
 
+#include <iterator>
+
 TForm10* Form10 = nullptr;
 
 namespace {
@@ -19,42 +21,60 @@ const ui::WindowLayout windowLayout{
     .keepsDrawing = true, // the wallpaper patterns
 };
 
+// The start sequence: at these counts since the last repaint, these steps.
+struct StartStep {
+    std::int32_t tick;
+    void (*run)(TForm10& backdrop, QObject* sender);
+};
+
+constexpr StartStep startSequence[] = {
+    {1, [](TForm10& backdrop, QObject*) { backdrop.setBorder(ui::Border::None); }},
+    {3,
+     [](TForm10& backdrop, QObject*) {
+         if (!backdrop.isVisible())
+             backdrop.showCoveringScreen();
+     }},
+    {4, [](TForm10&, QObject*) { Form9->showInFront(); }},
+    {5, [](TForm10&, QObject*) { DRIMOLA->bringToFront(); }},
+    {6, [](TForm10&, QObject* sender) { DRIMOLA->Button13Click(sender); }},
+};
+constexpr std::int32_t lastStep = std::end(startSequence)[-1].tick;
+
+// The count wraps to 10, past the sequence, so that the wrap never runs a step again.
+constexpr std::int32_t wrapAbove = 10000;
+constexpr std::int32_t wrapTo = 10;
+
+std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
+    const std::int64_t n = std::int64_t{ticks} + more;
+    if (n <= wrapAbove)
+        return static_cast<std::int32_t>(n);
+    return static_cast<std::int32_t>(wrapTo + (n - wrapAbove - 1) % (wrapAbove - wrapTo + 1));
+}
+
 } // namespace
 
 TForm10::TForm10() : ui::Window(windowLayout) {
     Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
+    Timer1->onMakeUp(
+        [this](std::int64_t idle) { BackdropTicks = countAfter(BackdropTicks, idle); });
     onPaint([this] { FormPaint(this); });
     onActivate([this] { FormActivate(this); });
 }
 
 void TForm10::Timer1Timer(QObject* Sender) {
-    BackdropTicks += 1;
-    // Wrap to 10, past the sequence, so that the wrap never runs a step again.
-    if (BackdropTicks > 10000)
-        BackdropTicks = 10;
-    switch (BackdropTicks) {
-    case 1:
-        setBorder(ui::Border::None);
-        break;
-    case 3:
-        if (!isVisible())
-            showCoveringScreen();
-        break;
-    case 4:
-        Form9->showInFront();
-        break;
-    case 5:
-        DRIMOLA->bringToFront();
-        break;
-    case 6:
-        DRIMOLA->Button13Click(Sender);
-        break;
-    default:
-        break;
-    }
+    BackdropTicks = countAfter(BackdropTicks, 1);
+    for (const StartStep& step : startSequence)
+        if (step.tick == BackdropTicks)
+            step.run(*this, Sender);
+    // Past its last step the sequence waits for the next repaint.
+    if (BackdropTicks >= lastStep)
+        Timer1->sleep();
 }
 
-void TForm10::FormPaint(QObject*) { BackdropTicks = 0; }
+void TForm10::FormPaint(QObject*) {
+    Timer1->wake();
+    BackdropTicks = 0;
+}
 
 void TForm10::FormActivate(QObject*) {
     DRIMOLA->bringToFront();

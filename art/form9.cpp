@@ -53,6 +53,7 @@ TForm9::TForm9() : ui::Window(windowLayout) {
         Image[n]->onClick([this, click = clicks[n - 1]](QObject* s) { (this->*click)(s); });
     }
     Timer1 = new ui::Timer(this, "Timer1", 1000, [this](QObject* s) { Timer1Timer(s); });
+    Timer1->onMakeUp([this](std::int64_t idle) { makeUpTicks(idle); });
     onCreate([this] { FormCreate(this); });
 }
 

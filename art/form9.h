@@ -41,6 +41,8 @@ public:
     void applyPattern(std::int32_t n);
 
 private:
+    void makeUpTicks(std::int64_t idle);
+
     // The pattern whose tiles were drawn last, all of them still on the backdrop except where
     // the window system repainted it since.
     std::int32_t drawnPattern_ = 0;

@@ -39,6 +39,20 @@ constexpr CycleRow cycle[] = {{180, 10}, {360, 9},  {540, 8},  {720, 6}, {900, 5
                               {1080, 4}, {1260, 3}, {1440, 2}, {1620, 1}};
 constexpr std::int32_t cycleLength = 1620;
 
+// The count as ticking on would leave it: up to the cycle's length, then from 0 again.
+std::int32_t cycleCountAfter(std::int32_t ticks, std::int64_t more) {
+    return static_cast<std::int32_t>((ticks + more) % (cycleLength + 1));
+}
+
+// Ticks that only count, before the next one that reaches a row of the cycle.
+std::int64_t ticksBeforeNextRow(std::int32_t ticks) {
+    const std::int32_t next = cycleCountAfter(ticks, 1);
+    std::int32_t idle = cycleLength;
+    for (const CycleRow& row : cycle)
+        idle = std::min(idle, cycleCountAfter(row.tick, cycleLength + 1 - next));
+    return idle;
+}
+
 const QPixmap& pictureOf(std::int32_t n, const PatternRow& row) {
     return row.slice != 0 ? Form1->Image[row.slice]->picture() : Form9->Image[n]->picture();
 }
@@ -84,15 +98,21 @@ void TForm9::Image9Click(QObject*) { applyPattern(9); }
 void TForm9::Image10Click(QObject*) { applyPattern(10); }
 
 void TForm9::Timer1Timer(QObject*) {
-    PatternTicks += 1;
-    if (PatternTicks > cycleLength)
-        PatternTicks = 0;
+    PatternTicks = cycleCountAfter(PatternTicks, 1);
     for (const CycleRow& row : cycle)
         if (row.tick == PatternTicks && ChosenPattern == 0) {
             applyPattern(row.pattern);
             ChosenPattern = 0;
         }
+    // A chosen pattern ends the cycle for good; until then only its rows do something.
+    if (ChosenPattern != 0) {
+        Timer1->sleep();
+        return;
+    }
+    Timer1->idleFor(ticksBeforeNextRow(PatternTicks));
 }
+
+void TForm9::makeUpTicks(std::int64_t idle) { PatternTicks = cycleCountAfter(PatternTicks, idle); }
 
 // Every paint of the main window: now and then another face for the praise picture, then
 // the current pattern again.

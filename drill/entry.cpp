@@ -15,6 +15,7 @@ std::int32_t appendDigit(std::int32_t entered, std::int32_t digit) {
 void TDRIMOLA::digit(std::int32_t d) {
     Drill.EnteredAnswer = appendDigit(Drill.EnteredAnswer, d);
     Drill.PencilPending = 2;
+    Timer3->wake();
 }
 
 void TDRIMOLA::Button1Click(QObject*) { digit(1); }
@@ -52,8 +53,10 @@ void drillKeyPress(QObject* Sender, QChar Key) {
 void TDRIMOLA::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }
 
 void TDRIMOLA::Timer3Timer(QObject*) {
-    if (Drill.PencilPending != 2)
+    if (Drill.PencilPending != 2) {
+        Timer3->sleep(); // until the next digit
         return;
+    }
     Drill.PencilStep += 1;
     switch (Drill.PencilStep) {
     case 1:

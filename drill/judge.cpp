@@ -52,8 +52,10 @@ void TDRIMOLA::judgeCorrect() {
     Label6->show();
     for (ui::Label* label : {Label7, Label8, Label9})
         label->hide();
-    if (RadioGroup1->itemIndex() == 0)
+    if (RadioGroup1->itemIndex() == 0) {
         Drill.AutoNextPending = 1;
+        Timer2->wake();
+    }
     if (Drill.WrongTries == 0)
         Drill.FirstTryCount += 1;
     Edit1->setText(QString::number(Drill.ProblemsDone));
@@ -83,8 +85,10 @@ void TDRIMOLA::judgeWrong() {
 }
 
 void TDRIMOLA::Timer2Timer(QObject* Sender) {
-    if (Drill.AutoNextPending != 1)
+    if (Drill.AutoNextPending != 1) {
+        Timer2->sleep(); // until a right answer arms it
         return;
+    }
     Drill.AutoNextTicks += 1;
     if (Drill.AutoNextTicks == 12) {
         Button13Click(Sender);

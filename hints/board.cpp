@@ -31,6 +31,7 @@ void TDRIMOLA::Button16Click(QObject*) {
     // Two idle ticks first, so that a board just laid out is seen whole.
     if (Drill.WrongTries > 1)
         Drill.ShrinkStep = -2;
+    Timer1->wake();
 }
 
 void TDRIMOLA::Button17Click(QObject* Sender) {
@@ -50,4 +51,6 @@ void TDRIMOLA::Timer1Timer(QObject*) {
     }
     if (ui::parseWholeNumber(Label3->caption()) == Drill.ShrinkStep)
         Drill.ShrinkActive = 0;
+    if (Drill.ShrinkActive != 1)
+        Timer1->sleep(); // until the next take-away is armed
 }

@@ -54,6 +54,14 @@ void TForm4::Timer1Timer(QObject*) {
         hide();
         Form4Ticks = 0;
     }
+    // A hidden window's ticks count nothing: asleep until it shows again.
+    if (!isVisible())
+        Timer1->sleep();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    Timer1->wake();
+    ui::Window::showEvent(event);
 }
 
 void TForm4::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

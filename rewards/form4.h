@@ -22,6 +22,9 @@ public:
 
     void Timer1Timer(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar Key);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 extern TForm4* Form4;

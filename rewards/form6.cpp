@@ -3,6 +3,7 @@
 #include "drill/drimola.h"
 #include "drill/entry.h"
 
+#include <algorithm>
 #include <limits>
 
 TForm6* Form6 = nullptr;
@@ -39,6 +40,23 @@ constexpr CheerRow schedule[] = {
 constexpr std::int32_t period = 300; // five minutes
 constexpr std::int32_t shownFor = 3;
 
+// Sixty-eight years of ticks: the count stops rather than overflow.
+std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
+    constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::min(max, std::int64_t{ticks} + more));
+}
+
+// Ticks from the count t on that only count, before one that shows or hides the companion
+// or changes its message (every row of the schedule falls on a pop-up).
+std::int64_t ticksBeforeNextChange(std::int32_t t) {
+    std::int64_t next = std::int64_t{t} - t % period;
+    while (next <= 1 || next < t)
+        next += next % period == 0 ? shownFor : period - shownFor;
+    if (next > std::numeric_limits<std::int32_t>::max())
+        return ui::Timer::untilWoken; // the count has stopped
+    return next - t;
+}
+
 } // namespace
 
 TForm6::TForm6() : ui::Window(windowLayout) {
@@ -53,6 +71,7 @@ TForm6::TForm6() : ui::Window(windowLayout) {
                                   .background = ui::clSilver,
                                   .sizing = ui::LabelSizing::SizeToText});
     Timer2 = new ui::Timer(this, "Timer2", 1000, [this](QObject* s) { Timer2Timer(s); });
+    Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = countAfter(CheerTicks, idle); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
@@ -73,9 +92,8 @@ void TForm6::Timer2Timer(QObject*) {
     }
     if (t % period == shownFor && t > 1)
         hide();
-    // Sixty-eight years of ticks: the count stops rather than overflow.
-    if (t < std::numeric_limits<std::int32_t>::max())
-        CheerTicks = t + 1;
+    CheerTicks = countAfter(t, 1);
+    Timer2->idleFor(ticksBeforeNextChange(CheerTicks));
 }
 
 void TForm6::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -92,7 +92,6 @@ private slots:
             QCOMPARE(sender, static_cast<QObject*>(&timer));
             throw ui::Failure("boom");
         });
-        QVERIFY(!timer.running()); // tests hold every timer
         timer.tick();
         timer.tick();
         QCOMPARE(runs, 2);

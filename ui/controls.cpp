@@ -3,9 +3,13 @@
 #include "ui/failure.h"
 
 #include <QAccessibleWidget>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <climits>
 
 namespace ui {
 namespace {
@@ -223,21 +227,98 @@ void RadioGroup::setItemIndex(int index) {
         item(index)->setChecked(true);
 }
 
+namespace {
+
+Timer::Clock timerClock;
+
+std::int64_t timerNow() {
+    if (timerClock)
+        return timerClock();
+    static const QElapsedTimer start = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return start.elapsed();
+}
+
+} // namespace
+
 Timer::Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn)
-    : QObject(owner), fn_(std::move(fn)) {
+    : QObject(owner), fn_(std::move(fn)), interval_(std::max(intervalMs, 1)), origin_(timerNow()) {
     setObjectName(name);
     handler_ = ui::handlerName(this, "Timer");
-    timer_.setInterval(intervalMs);
+    timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
-    if (!manualTicks)
-        timer_.start();
+    connect(&timer_, &QTimer::timeout, this, &Timer::fire);
+    schedule();
+}
+
+std::int64_t Timer::slotAt(std::int64_t now) const {
+    return now > origin_ ? (now - origin_) / interval_ : 0;
 }
 
 void Timer::tick() {
+    slot_ = std::max(slot_, slotAt(timerNow()));
     guard(handler_, [this] { fn_(this); });
+    schedule();
+}
+
+void Timer::idleFor(std::int64_t ticks) {
+    idleUntil_ =
+        ticks >= untilWoken - slot_ ? untilWoken : slot_ + std::max<std::int64_t>(ticks, 0);
+    schedule();
+}
+
+void Timer::catchUp() {
+    // Slots past the idle ones are not made up: their ticks are still to come.
+    const std::int64_t passed = std::min(slotAt(timerNow()), idleUntil_);
+    if (passed <= slot_)
+        return;
+    const std::int64_t idle = passed - slot_;
+    slot_ = passed;
+    if (makeUp_)
+        makeUp_(idle);
+}
+
+void Timer::wake() {
+    if (!asleep())
+        return;
+    catchUp();
+    idleUntil_ = slot_;
+    schedule();
+}
+
+std::int64_t Timer::nextDue() const {
+    const std::int64_t last = std::max(slot_, idleUntil_);
+    if (last >= (std::numeric_limits<std::int64_t>::max() - origin_) / interval_ - 1)
+        return -1;
+    return origin_ + (last + 1) * interval_;
+}
+
+void Timer::fire() {
+    catchUp();
+    // Going off a little early, or during idle ticks, only sets the timer again.
+    if (asleep() || slotAt(timerNow()) <= slot_) {
+        schedule();
+        return;
+    }
+    tick();
+}
+
+void Timer::schedule() {
+    if (manualTicks)
+        return;
+    const std::int64_t due = nextDue();
+    if (due < 0) {
+        timer_.stop();
+        return;
+    }
+    timer_.start(static_cast<int>(std::clamp<std::int64_t>(due - timerNow(), 0, INT_MAX)));
 }
 
 void Timer::setManualTicks(bool manual) { manualTicks = manual; }
+
+void Timer::setClock(Clock clock) { timerClock = std::move(clock); }
 
 } // namespace ui

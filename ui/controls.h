@@ -11,7 +11,9 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace ui {
@@ -153,26 +155,63 @@ private:
     std::vector<QRadioButton*> items_;
 };
 
-// A repeating timer, running from its creation on. Its handler is named after the owner and
-// the timer ("Form4.Timer1Timer").
+// A repeating timer, ticking every interval from its creation on. Its handler is named after
+// the owner and the timer ("Form4.Timer1Timer").
+//
+// A tick that would change nothing costs a wake-up all the same, so the owner may tell the
+// timer which ticks are idle: the timer then sleeps through them and makes up any count they
+// would have kept when it wakes. Waking keeps the ticks in step with the creation, so every
+// tick that does something comes when it would have come anyway.
 class Timer : public QObject {
     Q_OBJECT
 
 public:
-    Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn);
-    int interval() const { return timer_.interval(); }
-    const QString& handlerName() const { return handler_; }
-    // One tick, run behind the event boundary exactly as the running timer runs it.
-    void tick();
-    bool running() const { return timer_.isActive(); }
+    using MakeUp = std::function<void(std::int64_t idleTicks)>;
+    using Clock = std::function<std::int64_t()>; // milliseconds, never going back
 
-    // Tests drive the tick handlers themselves: timers made while this is on never start.
+    static constexpr std::int64_t untilWoken = std::numeric_limits<std::int64_t>::max();
+
+    Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn);
+    int interval() const { return interval_; }
+    const QString& handlerName() const { return handler_; }
+    // One tick now, run behind the event boundary exactly as the running timer runs it.
+    void tick();
+
+    // The next `ticks` ticks would change nothing but what `onMakeUp` makes up for them.
+    void idleFor(std::int64_t ticks);
+    void sleep() { idleFor(untilWoken); }
+    bool asleep() const { return idleUntil_ > slot_; }
+    // An event makes the ticks matter again from the next one on.
+    void wake();
+    // Makes up the idle ticks that have passed, so that the owner's count is as if ticked.
+    void catchUp();
+    void onMakeUp(MakeUp fn) { makeUp_ = std::move(fn); }
+
+    // When the next tick that runs the handler is due on the timers' clock; -1 when asleep
+    // until woken.
+    std::int64_t nextDue() const;
+    // Ticks are due at origin + n × interval, n = 1, 2, …
+    std::int64_t origin() const { return origin_; }
+    // What the running timer does when it goes off: make up the idle ticks, then tick.
+    void fire();
+
+    // Tests drive the ticks themselves: timers made while this is on never start.
     static void setManualTicks(bool manual);
+    // The clock the ticks keep step with; an empty one is the system's monotonic clock.
+    static void setClock(Clock clock);
 
 private:
+    std::int64_t slotAt(std::int64_t now) const;
+    void schedule();
+
     QTimer timer_;
     QString handler_;
     ClickHandler fn_;
+    MakeUp makeUp_;
+    int interval_;
+    std::int64_t origin_;
+    std::int64_t slot_ = 0; // the last tick slot that has passed (ticks are due at slots 1, 2, …)
+    std::int64_t idleUntil_ = 0; // slots up to this one are idle
 };
 
 } // namespace ui

@@ -2,16 +2,94 @@
 
 #include "ui/beep.h"
 #include "ui/controls.h"
+#include "ui/window.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace testing {
+
+namespace {
+
+std::int64_t clockNow = 0;
+
+// Every timer of every window, in a fixed order for timers due at the same moment.
+std::vector<ui::Timer*> allTimers() {
+    QList<ui::Window*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<ui::Window*>(top))
+            windows.append(window);
+    std::sort(windows.begin(), windows.end(), [](const ui::Window* a, const ui::Window* b) {
+        return a->creationSerial() < b->creationSerial();
+    });
+    std::vector<ui::Timer*> timers;
+    for (ui::Window* window : windows)
+        for (ui::Timer* timer : window->findChildren<ui::Timer*>())
+            timers.push_back(timer);
+    return timers;
+}
+
+// Runs each timer event that `due` names up to `until`, earliest first; returns how many.
+template <class Due, class Run> int runUntil(std::int64_t until, Due due, Run run) {
+    int events = 0;
+    const std::vector<ui::Timer*> timers = allTimers();
+    for (;;) {
+        ui::Timer* next = nullptr;
+        std::int64_t when = until + 1;
+        for (ui::Timer* timer : timers)
+            if (const std::int64_t t = due(timer); t >= 0 && t < when) {
+                next = timer;
+                when = t;
+            }
+        if (next == nullptr)
+            break;
+        clockNow = when;
+        run(next);
+        ++events;
+    }
+    clockNow = until;
+    return events;
+}
+
+} // namespace
 
 void prepareHeadless() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);
+    ui::Timer::setClock([] { return clockNow; });
+}
+
+void setTimerClock(std::int64_t ms) { clockNow = ms; }
+
+std::int64_t timerClock() { return clockNow; }
+
+int runTimersFor(std::int64_t ms) {
+    return runUntil(
+        clockNow + ms, [](const ui::Timer* t) { return t->nextDue(); },
+        [](ui::Timer* t) { t->fire(); });
+}
+
+int tickTimersFor(std::int64_t ms) {
+    // Timers due at the same moment all tick, whichever goes first.
+    std::map<const ui::Timer*, std::int64_t> last;
+    const std::int64_t start = clockNow;
+    return runUntil(
+        clockNow + ms,
+        [&](const ui::Timer* t) {
+            const auto seen = last.find(t);
+            const std::int64_t after = seen != last.end() ? seen->second : start;
+            const std::int64_t elapsed = std::max<std::int64_t>(after - t->origin(), 0);
+            return t->origin() + (elapsed / t->interval() + 1) * t->interval();
+        },
+        [&](ui::Timer* t) {
+            last[t] = clockNow;
+            t->tick();
+        });
 }
 
 int runLoopUntilEnd() {
