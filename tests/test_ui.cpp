@@ -99,6 +99,70 @@ private slots:
         QCOMPARE(failures.handlers, (QStringList{"Owner.Timer2Timer", "Owner.Timer2Timer"}));
     }
 
+    // A timer told that its next ticks are idle sleeps through them, makes up what they would
+    // have counted, and ticks again in step with its creation.
+    void timerSleepsThroughIdleTicks_data() {
+        QTest::addColumn<qint64>("idle"); // said at the first tick
+        QTest::addColumn<qint64>("wakeAt");
+        QTest::addColumn<QList<qint64>>("runs");
+        QTest::addColumn<qint64>("madeUp");
+        const qint64 never = -1;
+        QTest::newRow("no idle ticks") << qint64{0} << never << QList<qint64>{100, 200, 300, 400}
+                                       << qint64{0};
+        QTest::newRow("two idle ticks") << qint64{2} << never << QList<qint64>{100, 400}
+                                        << qint64{2};
+        QTest::newRow("woken between ticks")
+            << qint64{ui::Timer::untilWoken} << qint64{250} << QList<qint64>{100, 300, 400} << qint64{1};
+        QTest::newRow("woken on a tick") << qint64{ui::Timer::untilWoken} << qint64{300}
+                                         << QList<qint64>{100, 400} << qint64{2};
+        QTest::newRow("woken during idle ticks")
+            << qint64{10} << qint64{150} << QList<qint64>{100, 200, 300, 400} << qint64{0};
+        QTest::newRow("asleep") << qint64{ui::Timer::untilWoken} << never << QList<qint64>{100}
+                                << qint64{3};
+    }
+
+    void timerSleepsThroughIdleTicks() {
+        QFETCH(qint64, idle);
+        QFETCH(qint64, wakeAt);
+        QFETCH(QList<qint64>, runs);
+        QFETCH(qint64, madeUp);
+        const auto owner = makeWindow("Owner");
+        setTimerClock(0);
+        QList<qint64> ran;
+        qint64 made = 0;
+        ui::Timer timer(owner.get(), "Timer1", 100, [&](QObject*) {
+            ran << timerClock();
+            if (ran.size() == 1)
+                timer.idleFor(idle);
+        });
+        timer.onMakeUp([&](std::int64_t n) { made += n; });
+        if (wakeAt >= 0) {
+            runTimersFor(wakeAt);
+            timer.wake();
+        }
+        runTimersFor(450 - timerClock());
+        timer.catchUp();
+        QCOMPARE(ran, runs);
+        QCOMPARE(made, madeUp);
+        setTimerClock(0);
+    }
+
+    void timerGoingOffEarlyDoesNotTick() {
+        const auto owner = makeWindow("Owner");
+        setTimerClock(0);
+        int runs = 0;
+        ui::Timer timer(owner.get(), "Timer1", 100, [&](QObject*) { ++runs; });
+        setTimerClock(99);
+        timer.fire();
+        QCOMPARE(runs, 0);
+        setTimerClock(100);
+        timer.fire();
+        timer.fire();
+        QCOMPARE(runs, 1);
+        QCOMPARE(timer.nextDue(), 200);
+        setTimerClock(0);
+    }
+
     void clicksReportUnderTheControlsName() {
         FailureLog failures;
         const auto window = makeWindow("Form5");
