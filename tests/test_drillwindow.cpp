@@ -7,6 +7,26 @@
 
 using namespace testing;
 
+namespace {
+
+// Counts the paints that reach a window itself, each one a run of its paint handler.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~PaintCounter() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
 class DrillWindowTest : public QObject {
     Q_OBJECT
 
@@ -142,6 +162,38 @@ private slots:
         QCOMPARE(DRIMOLA->Timer1->interval(), 750);
         QCOMPARE(DRIMOLA->Timer2->interval(), 100);
         QCOMPARE(DRIMOLA->Timer3->interval(), 40);
+    }
+
+    // The paint handler may change the praise picture and fixes the pattern: it runs when
+    // the window changes, not when the pointer crosses a button or the caret blinks.
+    void paintHandlerRunsOnlyWhenTheWindowChanges() {
+        runStartSequence();
+        QVERIFY(QTest::qWaitForWindowExposed(DRIMOLA));
+        QCoreApplication::processEvents();
+        PaintCounter paints(DRIMOLA);
+        QList<QWidget*> crossed;
+        for (int d = 0; d <= 9; ++d)
+            crossed << keypad(d);
+        crossed << DRIMOLA->Button13 << DRIMOLA->Button15 << DRIMOLA->Button17 << DRIMOLA->Button19
+                << DRIMOLA->Button11 << DRIMOLA->RadioGroup1->item(0)
+                << DRIMOLA->RadioGroup1->item(1);
+        for (QWidget* w : crossed) {
+            QTest::mouseMove(w, w->rect().center());
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseMove(DRIMOLA, {2, 2});
+        // The caret in "すぐできたかず", and its blink: a repaint of the box alone.
+        DRIMOLA->Edit2->setFocus();
+        for (int blink = 0; blink < 3; ++blink) {
+            DRIMOLA->Edit2->update();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(paints.count, 0);
+        // What the window shows changes: the handler runs.
+        DRIMOLA->Label5->setCaption("7");
+        DRIMOLA->Label5->show();
+        QCoreApplication::processEvents();
+        QVERIFY(paints.count > 0);
     }
 
     void tabOrderStartsAtMondai() {

@@ -107,14 +107,14 @@ private slots:
         QTest::addColumn<QList<qint64>>("runs");
         QTest::addColumn<qint64>("madeUp");
         const qint64 never = -1;
-        QTest::newRow("no idle ticks") << qint64{0} << never << QList<qint64>{100, 200, 300, 400}
-                                       << qint64{0};
-        QTest::newRow("two idle ticks") << qint64{2} << never << QList<qint64>{100, 400}
-                                        << qint64{2};
-        QTest::newRow("woken between ticks")
-            << qint64{ui::Timer::untilWoken} << qint64{250} << QList<qint64>{100, 300, 400} << qint64{1};
-        QTest::newRow("woken on a tick") << qint64{ui::Timer::untilWoken} << qint64{300}
-                                         << QList<qint64>{100, 400} << qint64{2};
+        QTest::newRow("no idle ticks")
+            << qint64{0} << never << QList<qint64>{100, 200, 300, 400} << qint64{0};
+        QTest::newRow("two idle ticks")
+            << qint64{2} << never << QList<qint64>{100, 400} << qint64{2};
+        QTest::newRow("woken between ticks") << qint64{ui::Timer::untilWoken} << qint64{250}
+                                             << QList<qint64>{100, 300, 400} << qint64{1};
+        QTest::newRow("woken on a tick")
+            << qint64{ui::Timer::untilWoken} << qint64{300} << QList<qint64>{100, 400} << qint64{2};
         QTest::newRow("woken during idle ticks")
             << qint64{10} << qint64{150} << QList<qint64>{100, 200, 300, 400} << qint64{0};
         QTest::newRow("asleep") << qint64{ui::Timer::untilWoken} << never << QList<qint64>{100}

@@ -29,6 +29,14 @@ void applyFont(QWidget* w, const FontSpec& font) {
 
 bool manualTicks = false;
 
+// A control that fills its box with the window's colour is opaque to Qt, so its hover, focus
+// and caret repaints stay its own: the window under it is not painted again, nor does the
+// window's paint handler run for them.
+void paintOwnBackground(QWidget* w) {
+    w->setBackgroundRole(QPalette::Window);
+    w->setAutoFillBackground(true);
+}
+
 // A screen reader announces pictures as pictures.
 QAccessibleInterface* pictureAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("ui::Image") && object->isWidgetType())
@@ -158,6 +166,7 @@ QPushButton* makeButton(QWidget* parent, const ButtonDef& def) {
     applyFont(button, def.font);
     button->setToolTip(def.tooltip);
     button->setAutoDefault(false);
+    paintOwnBackground(button);
     place(button, def.at);
     button->setVisible(def.visible);
     return button;
@@ -184,6 +193,7 @@ QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
     edit->setObjectName(def.name);
     edit->setTextMargins(0, 0, 0, 0);
     edit->setAccessibleName(def.accessibleName);
+    paintOwnBackground(edit);
     place(edit, def.at);
     if (def.inputMethodOff)
         edit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -194,6 +204,7 @@ RadioGroup::RadioGroup(QWidget* parent, const RadioGroupDef& def) : QGroupBox(de
     setObjectName(def.name);
     applyFont(this, def.font);
     place(this, def.at);
+    paintOwnBackground(this);
     // Two columns under the title, laid by hand: the box is too small for a layout's margins.
     const int columns = 2;
     const int columnWidth = (def.at.width - 8) / columns;
