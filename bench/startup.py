@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Start-up, memory and idle CPU of the program against the floor, on Xvfb with openbox.
+"""Start-up, memory, idle CPU and idle wake-ups of the program against the floor, on Xvfb
+with openbox.
 
     /usr/bin/python3 bench/startup.py PROGRAM FLOOR [RUNS] [IDLE_SECONDS]
 
@@ -21,6 +22,20 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK  # utime + stime
+
+
+def wake_ups(pid):
+    """Context switches of all the process's threads: each one a wake-up or a preemption."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def peak_resident_mib(pid):
@@ -50,10 +65,15 @@ def measure(program, idle):
         pid = d.program.pid
         wait_for("five seconds after start", lambda: time.monotonic() - start >= 5, 10)
         early = cpu_seconds(pid)
+        # Eight seconds to settle, then nothing happens: no pointer, no key.
+        wait_for("eight seconds after start", lambda: time.monotonic() - start >= 8, 10)
         before = cpu_seconds(pid)
+        switches = wake_ups(pid)
         time.sleep(idle)
         after = cpu_seconds(pid)
+        switches = wake_ups(pid) - switches
         return {
+            "idle wake-ups /s": switches / idle,
             "first window ms": (first - start) * 1000,
             "main window ms": (main - start) * 1000,
             "peak memory MiB": peak_resident_mib(pid),
@@ -65,7 +85,7 @@ def measure(program, idle):
 def main():
     program, floor = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-    idle = float(sys.argv[4]) if len(sys.argv) > 4 else 30.0
+    idle = float(sys.argv[4]) if len(sys.argv) > 4 else 20.0
     results = {"program": [], "floor": []}
     for i in range(runs):
         for name, path in (("floor", floor), ("program", program)):

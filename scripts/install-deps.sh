@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  # the tests play the window system's part through Qt's platform interface
+  qt6-base-private-dev
   # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them); the
   # rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core

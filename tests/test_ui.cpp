@@ -4,12 +4,14 @@
 #include "ui/controls.h"
 #include "ui/number.h"
 #include "ui/random.h"
+#include "ui/surface.h"
 #include "ui/window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <memory>
 
@@ -26,6 +28,25 @@ std::unique_ptr<ui::Window> makeWindow(const QString& name, int left = 0,
                                                          .clientHeight = 40,
                                                          .onClose = onClose});
 }
+
+// Drops the window system's exposures of one window.
+class NoExposure : public QWindowSystemEventHandler {
+public:
+    explicit NoExposure(QWidget* window) : window_(window) {
+        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    }
+    ~NoExposure() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
+        if (event->type == QWindowSystemInterfacePrivate::Expose &&
+            static_cast<QWindowSystemInterfacePrivate::ExposeEvent*>(event)->window ==
+                window_->windowHandle())
+            return true;
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    QWidget* window_;
+};
 
 } // namespace
 
@@ -242,6 +263,68 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
         QCOMPARE(ui::requestedActiveWindow(), main.get());
+    }
+
+    // A window system may never expose a window asked for: after a second its request is
+    // carried out all the same, and a request that a later one replaced never is.
+    void aRequestForAWindowNeverExposed_data() {
+        QTest::addColumn<bool>("laterRequestForMain");
+        QTest::newRow("carried out after the limit") << false;
+        QTest::newRow("replaced by a later request") << true;
+    }
+
+    void aRequestForAWindowNeverExposed() {
+        QFETCH(bool, laterRequestForMain);
+        const auto main = makeWindow("Main", 0);
+        const auto chooser = makeWindow("Chooser", 100);
+        // As a window manager that keeps the window unmapped: it is never exposed.
+        const NoExposure unmapped(chooser.get());
+        chooser->show();
+        main->show();
+        main->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        QVERIFY(!chooser->windowHandle()->isExposed());
+        chooser->bringToFront();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        QWidget* const wanted = laterRequestForMain ? main.get() : chooser.get();
+        if (laterRequestForMain)
+            main->bringToFront();
+        // Past the one-second limit, with room for a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), wanted, 5000);
+        QTest::qWait(1500);
+        QCOMPARE(QApplication::activeWindow(), wanted);
+        QVERIFY(!chooser->windowHandle()->isExposed());
+    }
+
+    // The kept drawing survives a resize that comes before its paint: the grown surface keeps
+    // it where it waits to show, and the new rows are the window's colour.
+    void keptDrawingSurvivesAResizeBeforeItsPaint() {
+        const auto window = std::make_unique<ui::Window>(ui::WindowLayout{.name = "Backdrop",
+                                                                          .caption = "Backdrop",
+                                                                          .clientWidth = 100,
+                                                                          .clientHeight = 80,
+                                                                          .fixedSize = false,
+                                                                          .keepsDrawing = true});
+        int requests = 0;
+        window->onPaint([&] { ++requests; });
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        requests = 0;
+        QPixmap red(20, 20);
+        red.fill(Qt::red);
+        {
+            ui::Surface::Painter painter(*window->surface());
+            painter.drawPicture(10, 10, red);
+        }
+        window->resize(160, 120);
+        QCoreApplication::processEvents();
+        const QImage& kept = window->surface()->image();
+        QCOMPARE(kept.size(), QSize(160, 120));
+        QCOMPARE(kept.pixelColor(15, 15), QColor(Qt::red));
+        QCOMPARE(kept.pixelColor(150, 110), ui::clGreen);
+        QCOMPARE(kept.pixelColor(50, 50), ui::clGreen);
+        QCOMPARE(requests, 1); // the resize asked for the rest
     }
 
     void aHiddenWindowGivesTheKeyboardBack() {
