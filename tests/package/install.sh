@@ -52,12 +52,13 @@ grep -qx "Icon=$id" "$desktop" || fail "the menu entry's icon is not $id"
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
-# The metainfo alone, then with the menu entry and icons that it names around it.
+# The metainfo alone, then with the menu entry and icons that it names around it. Both are
+# clean today, so even an informational or pedantic line (a content rating gone) fails.
 for check in "validate --pedantic --no-net $root/usr/share/metainfo/$id.metainfo.xml" \
              "validate-tree --pedantic --no-net $root"; do
   # shellcheck disable=SC2086
   out=$(appstreamcli $check 2>&1) || fail "appstreamcli $check: $out"
-  if grep -Eq '^[EW]: ' <<<"$out"; then fail "appstreamcli $check: $out"; fi
+  if grep -Eq '^[EWIP]: ' <<<"$out"; then fail "appstreamcli $check: $out"; fi
 done
 
 /usr/bin/python3 "$here/check_copyright.py" "$source_dir/assets/CREDITS" \
