@@ -45,6 +45,16 @@ for size in 16 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not $size px"
 done
 
+# The version is written in three more places; they must all say the same.
+changelog=$(zcat "$root/usr/share/doc/pomurika/changelog.gz")
+[[ "${changelog%%$'\n'*}" == "pomurika ($version) "* ]] ||
+  fail "the changelog's latest entry is not $version"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream file has no release $version"
+manual=$(zcat "$root/usr/share/man/man6/pomurika.6.gz")
+grep -q "^\.TH POMURIKA 6 .*\"pomurika $version\"" <<<"$manual" ||
+  fail "the manual page is not for $version"
+
 desktop=$root/usr/share/applications/$id.desktop
 grep -qx 'Name=ぽむりか' "$desktop" || fail "menu name"
 grep -q '^Categories=.*Education' "$desktop" || fail "category"
