@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program's icon: a skewer of three square dango, the blue and yellow
-tiles of the drill's dango board, beside a red minus sign.
+"""Draws the program's icon: on a green board like the drill's, a skewer of three
+square dango (the yellow and blue tiles of the dango board) beside a white minus
+sign.
 
 One drawing gives every file: the scalable SVG and the PNGs of the menu entry
 (packaging/icons/), and the main window's 32x32 and 16x16 sixteen-colour icon
@@ -28,8 +29,8 @@ APP_ID = "org.pomurika.pomurika"
 PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)
 SVG_SIZE = 256
 
-# Each colour with its nearest place in the window icon's sixteen colours. The tiles'
-# colours are the sprite sheet's.
+# Each colour with its place in the window icon's sixteen colours (the nearest, or one
+# that keeps the tile's bevel). The tiles' colours are the sprite sheet's.
 COLOURS = {
     "outline": ((48, 36, 24), 0),
     "blue": ((40, 80, 230), 12),
@@ -46,7 +47,7 @@ COLOURS = {
     "wood": ((222, 170, 100), 3),
     "wood_dark": ((150, 100, 45), 1),
 }
-assert all(VGA[i] for _, i in COLOURS.values())
+assert all(0 <= i < len(VGA) for _, i in COLOURS.values())
 
 # On the 16-unit grid: the skewer, its three dango from the top, the minus sign.
 STICK = (3, 5)            # x from, to
