@@ -39,7 +39,7 @@ test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# build/pomurika.deb
+# build/pomurika_<version>_<arch>.deb, the version from project() in CMakeLists.txt
 package: deps build
 	cd $(BUILD) && cpack -G DEB
 

@@ -16,6 +16,9 @@ packages=(
   python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0 at-spi2-core dbus
   # the test that the program writes no file and opens no network socket
   strace
+  # the .deb: its dependencies found by dpkg-shlibdeps (which CPack finds the program
+  # for with file), and the checks of Debian and freedesktop on the package
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the window pictures under assets/ (icons, sticks); the sprite sheet's tool
-borrows its bevelled tile.
+"""Draws the window pictures under assets/ (the pencil, the sticks); the sprite sheet's
+tool borrows its bevelled tile, the icon's tool its .ico writer (tools/make_icon.py draws
+the main window's icon).
 
 Everything is drawn here with plain geometry so the output is byte-exact
 on every run: python3 tools/make_window_art.py
 """
-import math
 import os
 import struct
 
@@ -19,7 +19,7 @@ VGA = [
     (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
     (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255),
 ]
-BLACK, GREEN, OLIVE, SILVER, GRAY = 0, 2, 3, 7, 8
+BLACK, OLIVE, SILVER, GRAY = 0, 3, 7, 8
 YELLOW, WHITE = 11, 15
 CLEAR = None  # transparent pixel in an icon
 
@@ -93,67 +93,7 @@ def write_bmp4(path, pix):
                 + bits)
 
 
-# ---------------------------------------------------------------- shapes
-
-def in_round_rect(x, y, x0, y0, x1, y1, r):
-    """Pixel centre test for a rounded rectangle spanning pixels x0..x1."""
-    px, py = x + 0.5, y + 0.5
-    left, top, right, bottom = x0, y0, x1 + 1, y1 + 1
-    if not (left <= px <= right and top <= py <= bottom):
-        return False
-    cx = min(max(px, left + r), right - r)
-    cy = min(max(py, top + r), bottom - r)
-    return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
-
-
-def disc(pix, cx, cy, r, colour, edge=None):
-    """Filled circle; with edge, a 1-pixel ring in that colour."""
-    for y in range(len(pix)):
-        for x in range(len(pix[0])):
-            d2 = (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2
-            if d2 <= r * r:
-                inner = (r - 1) * (r - 1)
-                pix[y][x] = edge if edge is not None and d2 > inner else colour
-
-
-def box(pix, x0, y0, x1, y1, colour):
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            pix[y][x] = colour
-
-
 # ----------------------------------------------------------------- icons
-
-def board_icon(size):
-    """Green board with a yellow dango and a white minus sign."""
-    pix = blank(size, size, CLEAR)
-    n = size - 1
-    r = size * 0.22
-    for y in range(size):
-        for x in range(size):
-            if in_round_rect(x, y, 0, 0, n, n, r):
-                inner = in_round_rect(x, y, 1, 1, n - 1, n - 1, r - 1)
-                pix[y][x] = GREEN if inner else BLACK
-    if size >= 32:
-        disc(pix, 11, 11, 5, YELLOW, BLACK)
-        # A dotted ring: the dango that has been taken away.
-        for y in range(size):
-            for x in range(size):
-                dx, dy = x + 0.5 - 22, y + 0.5 - 11
-                if 16 <= dx * dx + dy * dy <= 25:
-                    step = math.atan2(dy, dx) / (math.pi / 6)
-                    if int(math.floor(step)) % 2 == 0:
-                        pix[y][x] = WHITE
-        box(pix, 6, 20, 25, 23, WHITE)
-        box(pix, 7, 24, 26, 24, BLACK)
-        box(pix, 26, 21, 26, 23, BLACK)
-    else:
-        box(pix, 6, 3, 9, 6, YELLOW)
-        for x, y in ((6, 3), (9, 3), (6, 6), (9, 6)):
-            pix[y][x] = GREEN
-        box(pix, 3, 10, 12, 11, WHITE)
-    return pix
-
 
 def pencil_icon():
     """Yellow pencil leaning from top right down to a tip at bottom left."""
@@ -231,7 +171,6 @@ def bevel_tile(face, top_left, bottom_right, tl_width, br_width, size=32):
 def main():
     os.makedirs(OUT, exist_ok=True)
     out = lambda name: os.path.join(OUT, name)
-    write_ico(out("drimola.ico"), [board_icon(32), board_icon(16)])
     write_ico(out("pencil.ico"), [pencil_icon()])
     write_bmp4(out("stick_white.bmp"), stick(WHITE, SILVER))
     write_bmp4(out("stick_yellow.bmp"), stick(YELLOW, OLIVE))

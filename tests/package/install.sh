@@ -1,24 +1,78 @@
 #!/usr/bin/env bash
-# Builds the .deb, installs it into a scratch root and starts the installed program on Xvfb:
-# the main window must appear.
+# Builds the .deb and checks it with Debian's own tools: lintian on the package (no error,
+# no warning), desktop-file-validate and appstreamcli on the files it installs, the
+# copyright file against assets/CREDITS. Then installs it into a scratch root and starts
+# the installed program on Xvfb: the main window must appear.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(cd "$here/../.." && pwd)
+id=org.pomurika.pomurika
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
+rm -f "$build"/pomurika_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
-deb=$build/pomurika.deb
+version=$(sed -n 's/^project(pomurika VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+deb=$build/pomurika_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $deb: $(ls "$build"/*.deb 2>/dev/null)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic; do
-  case "$depends" in *"$needed"*) ;; *) echo "FAIL: the package does not depend on $needed" >&2; exit 1;; esac
+for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-ipafont-gothic \
+              fonts-dejavu-core; do
+  [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+    fail "the package does not depend on $needed: $depends"
 done
+
+# lintian's exit status also covers its own failures; its E: and W: lines are the verdict.
+if ! report=$(lintian --fail-on error,warning "$deb" 2>&1) || grep -q '^[EW]: ' <<<"$report"; then
+  echo "$report" >&2
+  fail "lintian"
+fi
+[ -z "$report" ] || echo "$report"
+
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pomurika usr/share/applications/pomurika.desktop \
-            usr/share/icons/hicolor/32x32/apps/pomurika.png; do
-  [ -e "$root/$file" ] || { echo "FAIL: $file is not in the package" >&2; exit 1; }
+for file in usr/bin/pomurika usr/share/applications/$id.desktop \
+            usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
+            usr/share/doc/pomurika/copyright usr/share/doc/pomurika/changelog.gz \
+            usr/share/man/man6/pomurika.6.gz; do
+  [ -f "$root/$file" ] || fail "$file is not in the package"
 done
-grep -qx 'Name=ぽむりか' "$root/usr/share/applications/pomurika.desktop" || { echo "FAIL: menu name" >&2; exit 1; }
-grep -q '^Categories=.*Education' "$root/usr/share/applications/pomurika.desktop" || { echo "FAIL: category" >&2; exit 1; }
+for size in 16 24 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
+  [ -f "$icon" ] || fail "no $size px icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not $size px"
+done
+
+# The version is written in three more places; they must all say the same.
+changelog=$(zcat "$root/usr/share/doc/pomurika/changelog.gz")
+[[ "${changelog%%$'\n'*}" == "pomurika ($version) "* ]] ||
+  fail "the changelog's latest entry is not $version"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream file has no release $version"
+manual=$(zcat "$root/usr/share/man/man6/pomurika.6.gz")
+grep -q "^\.TH POMURIKA 6 .*\"pomurika $version\"" <<<"$manual" ||
+  fail "the manual page is not for $version"
+
+desktop=$root/usr/share/applications/$id.desktop
+grep -qx 'Name=ぽむりか' "$desktop" || fail "menu name"
+grep -q '^Categories=.*Education' "$desktop" || fail "category"
+grep -qx "Icon=$id" "$desktop" || fail "the menu entry's icon is not $id"
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+[ -z "$out" ] || fail "desktop-file-validate: $out"
+
+# The metainfo alone, then with the menu entry and icons that it names around it. Both are
+# clean today, so even an informational or pedantic line (a content rating gone) fails.
+for check in "validate --pedantic --no-net $root/usr/share/metainfo/$id.metainfo.xml" \
+             "validate-tree --pedantic --no-net $root"; do
+  # shellcheck disable=SC2086
+  out=$(appstreamcli $check 2>&1) || fail "appstreamcli $check: $out"
+  if grep -Eq '^[EWIP]: ' <<<"$out"; then fail "appstreamcli $check: $out"; fi
+done
+
+/usr/bin/python3 "$here/check_copyright.py" "$source_dir/assets/CREDITS" \
+  "$root/usr/share/doc/pomurika/copyright"
+
 /usr/bin/python3 "$here/../e2e/scenarios.py" startup "$root/usr/bin/pomurika"
-echo "package installs and starts: ok"
+echo "package checks, installs and starts: ok"
