@@ -93,15 +93,31 @@ private slots:
     void sliceCut_data() {
         QTest::addColumn<int>("slice");
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<QRect>("source"); // the part of the sheet that shows
-        QTest::newRow("blue dango") << 1 << QSize(32, 32) << QRect(0, 0, 32, 32);
-        QTest::newRow("cow, cut") << 4 << QSize(89, 81) << QRect(40, 4, 89, 81);
-        QTest::newRow("monkey, cut") << 5 << QSize(97, 65) << QRect(108, 92, 97, 65);
-        QTest::newRow("lion, cut") << 6 << QSize(102, 105) << QRect(0, 106, 102, 105);
-        QTest::newRow("photograph, cut") << 10 << QSize(85, 98) << QRect(8, 231, 85, 98);
-        QTest::newRow("kitten") << 11 << QSize(209, 209) << QRect(424, 4, 209, 209);
-        QTest::newRow("orange bar") << 20 << QSize(89, 25) << QRect(447, 218, 89, 25);
-        QTest::newRow("star") << 21 << QSize(33, 33) << QRect(252, 170, 30, 30);
+        QTest::addColumn<QRect>("source"); // left, top, right, bottom on the sheet
+        const auto row = [](const char* name, int slice, QSize size, int l, int t, int r, int b) {
+            QTest::newRow(name) << slice << size << QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+        };
+        row("blue dango", 1, {32, 32}, 0, 0, 32, 32);
+        row("yellow dango", 2, {32, 32}, 0, 35, 32, 67);
+        row("empty place", 3, {32, 32}, 0, 70, 32, 102);
+        row("cow, cut", 4, {89, 81}, 40, 4, 130, 87);
+        row("monkey, cut", 5, {97, 65}, 108, 92, 206, 157);
+        row("lion, cut", 6, {102, 105}, 0, 106, 102, 214);
+        row("koala", 7, {100, 62}, 107, 157, 207, 219);
+        row("giraffe", 8, {85, 94}, 134, 0, 219, 94);
+        row("bear", 9, {82, 72}, 221, 0, 303, 72);
+        row("photograph, cut", 10, {85, 98}, 8, 231, 94, 329);
+        row("kitten", 11, {209, 209}, 424, 4, 633, 213);
+        row("orange slices", 12, {90, 159}, 307, 0, 397, 159);
+        row("apple", 13, {70, 70}, 214, 206, 284, 276);
+        row("bear faces", 14, {64, 64}, 143, 225, 207, 289);
+        row("fish", 15, {150, 107}, 288, 270, 438, 377);
+        row("cat tile", 16, {60, 60}, 223, 76, 283, 136);
+        row("bear tile", 17, {60, 60}, 222, 140, 282, 200);
+        row("plain green", 18, {40, 40}, 213, 284, 253, 324);
+        row("red dango", 19, {32, 32}, 107, 299, 139, 331);
+        row("orange bar", 20, {89, 25}, 447, 218, 536, 243);
+        row("star", 21, {33, 33}, 252, 170, 282, 200);
     }
 
     void sliceCut() {
@@ -110,10 +126,11 @@ private slots:
         QFETCH(QRect, source);
         const QImage picture = pixels(Form1->Image[slice]->picture());
         QCOMPARE(picture.size(), size);
-        QCOMPARE(picture.copy(QRect(QPoint(0, 0), source.size())), sheet().copy(source));
+        const QRect shown(source.topLeft(), source.size().boundedTo(size));
+        QCOMPARE(picture.copy(QRect(QPoint(0, 0), shown.size())), sheet().copy(shown));
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
-                if (x >= source.width() || y >= source.height())
+                if (x >= shown.width() || y >= shown.height())
                     QCOMPARE(picture.pixelColor(x, y), QColor(Qt::white));
     }
 
