@@ -1,5 +1,7 @@
 #include "app/form10.h"
 
+#include "app/fonts.h"
+
 #include "art/form9.h"
 #include "drill/drimola.h"
 
@@ -17,6 +19,7 @@ const ui::WindowLayout windowLayout{
     .top = 5,
     .clientWidth = 105,
     .clientHeight = 84,
+    .font = app::windowFont,
     .fixedSize = false,
     .keepsDrawing = true, // the wallpaper patterns
 };

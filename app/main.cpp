@@ -1,6 +1,6 @@
+#include "app/fonts.h"
 #include "app/windowset.h"
 #include "ui/failure.h"
-#include "ui/fonts.h"
 
 #include <QApplication>
 
@@ -12,11 +12,11 @@ int main(int argc, char* argv[]) {
     // Fixed window positions need X11: under Wayland ask for XWayland where it is there.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    ui::Application application(argc, argv);
+    ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // The main window ends the program, although the backdrop is still showing.
     QApplication::setQuitOnLastWindowClosed(false);
-    ui::installFontSubstitutions();
+    app::installFontSubstitutions();
     app::createWindowSet();
 #ifdef POMURIKA_TEST_HOOKS
     // Only in the end-to-end tests' build: the companion's count starts where they need it.

@@ -1,5 +1,7 @@
 #include "art/form1.h"
 
+#include "app/fonts.h"
+
 #include "art/form7.h"
 
 #include <QPainter>
@@ -18,6 +20,7 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 409,
     .border = ui::Border::Single,
     .colour = QColor(240, 240, 240),
+    .font = app::windowFont,
 };
 
 struct SliceRow {

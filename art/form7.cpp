@@ -1,5 +1,7 @@
 #include "art/form7.h"
 
+#include "app/fonts.h"
+
 TForm7* Form7 = nullptr;
 
 namespace {
@@ -13,6 +15,7 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 392,
     .border = ui::Border::Single,
     .colour = QColor(240, 240, 240),
+    .font = app::windowFont,
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "art/form9.h"
 
+#include "app/fonts.h"
+
 #include "drill/drimola.h"
 
 TForm9* Form9 = nullptr;
@@ -17,6 +19,7 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 104,
     .clientHeight = 180,
     .colour = desktopColour,
+    .font = app::windowFont,
     .onClose = ui::CloseRequest::Refuse, // a child could not bring it back
 };
 

@@ -1,5 +1,6 @@
 // The cost of one paint of the main window with each backdrop pattern, against a plain paint
 // of the main window without one. Prints figures; never fails on a slow machine.
+#include "app/fonts.h"
 #include "app/form10.h"
 #include "app/windowset.h"
 #include "art/form9.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
     ui::Timer::setManualTicks(true);
     ui::Application application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    ui::installFontSubstitutions();
+    app::installFontSubstitutions();
     app::createWindowSet();
     app::showMainWindow();
     for (int i = 0; i < 6; ++i)

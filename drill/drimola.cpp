@@ -1,5 +1,7 @@
 #include "drill/drimola.h"
 
+#include "app/fonts.h"
+
 #include "drill/drillstate.h"
 #include "hints/form2.h"
 
@@ -21,18 +23,18 @@ const WindowLayout windowLayout{
     .clientHeight = 412,
     .border = Border::SingleNoButtons,
     .colour = clGreen,
-    .font = {msPGothic, 12, clWindowText},
+    .font = app::windowFont,
     .keyPreview = true,
     .inputMethodOff = true,
     .onClose = CloseRequest::EndProgram,
 };
 
-const FontSpec bigDigit{digitFace, 37, clWhite, true};
-const FontSpec bigSign{msGothic, 37, clWhite, true};
-const FontSpec feedback{msGothic, 19, clWhite, true};
-const FontSpec smallWhite{msPGothic, 11, clWhite};
-const FontSpec keypad{digitFace, 24, clBlack};
-const FontSpec hint{msGothic, 13, clBlack, false, true};
+const FontSpec bigDigit{app::digitFace, 37, clWhite, true};
+const FontSpec bigSign{app::msGothic, 37, clWhite, true};
+const FontSpec feedback{app::msGothic, 19, clWhite, true};
+const FontSpec smallWhite{app::msPGothic, 11, clWhite};
+const FontSpec keypad{app::digitFace, 24, clBlack};
+const FontSpec hint{app::msGothic, 13, clBlack, false, true};
 
 struct LabelRow {
     Label* TDRIMOLA::*member;
@@ -58,7 +60,7 @@ const LabelRow labelRows[] = {
      {.name = "Label5",
       .at = {198, 27, 30, 37},
       .caption = "0",
-      .font = {digitFace, 37, clYellow, true},
+      .font = {app::digitFace, 37, clYellow, true},
       .visible = false}},
     {&TDRIMOLA::Label6,
      {.name = "Label6",
@@ -144,7 +146,7 @@ const ButtonRow buttonRows[] = {
      {.name = "Button13",
       .at = {16, 224, 121, 49},
       .caption = "もんだい",
-      .font = {msGothic, 19, clBlack, false, true},
+      .font = {app::msGothic, 19, clBlack, false, true},
       .tooltip = "おすと、もんだいがはじまるよ"}},
     {&TDRIMOLA::Button11, {.name = "Button11", .at = {16, 272, 121, 25}, .caption = "おしまい"}},
     {&TDRIMOLA::Button7,
@@ -171,7 +173,7 @@ const ButtonRow buttonRows[] = {
      {.name = "Button19",
       .at = {256, 208, 41, 41},
       .caption = "けす",
-      .font = {msPGothic, 15, clBlack}}},
+      .font = {app::msPGothic, 15, clBlack}}},
     {&TDRIMOLA::Button15,
      {.name = "Button15", .at = {176, 250, 121, 39}, .caption = "わかんない", .font = hint}},
     {&TDRIMOLA::Button17,

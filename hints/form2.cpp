@@ -1,5 +1,7 @@
 #include "hints/form2.h"
 
+#include "app/fonts.h"
+
 #include "drill/entry.h"
 
 TForm2* Form2 = nullptr;
@@ -13,6 +15,7 @@ const ui::WindowLayout windowLayout{
     .top = 29,
     .clientWidth = 109,
     .clientHeight = 412,
+    .font = app::windowFont,
     .keyPreview = true,
 };
 

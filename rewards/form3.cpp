@@ -1,5 +1,7 @@
 #include "rewards/form3.h"
 
+#include "app/fonts.h"
+
 TForm3* Form3 = nullptr;
 
 namespace {
@@ -14,7 +16,7 @@ const ui::WindowLayout windowLayout{
     .clientWidth = 264,
     .clientHeight = 354,
     .colour = lightMagenta,
-    .font = {ui::msPGothic, 27, ui::clBlack},
+    .font = {app::msPGothic, 27, ui::clBlack},
     .keyPreview = true,
     .onClose = ui::CloseRequest::Refuse, // it stays until "もっとやる"
 };
@@ -22,7 +24,7 @@ const ui::WindowLayout windowLayout{
 } // namespace
 
 TForm3::TForm3() : ui::Window(windowLayout) {
-    const ui::FontSpec font{ui::msPGothic, 27, ui::clBlack};
+    const ui::FontSpec font{app::msPGothic, 27, ui::clBlack};
     Image1 = new ui::Image(
         this, {.name = "Image1", .at = {21, 88, 220, 209}, .accessibleName = "こねこ"});
     Label1 = new ui::Label(this, {.name = "Label1",
@@ -42,7 +44,7 @@ TForm3::TForm3() : ui::Window(windowLayout) {
     BitBtn1 = ui::makeButton(this, {.name = "BitBtn1",
                                     .at = {78, 309, 89, 26},
                                     .caption = "もっとやる",
-                                    .font = {ui::msPGothic, 19, ui::clBlack}});
+                                    .font = {app::msPGothic, 19, ui::clBlack}});
     ui::onClick(BitBtn1, [this](QObject* s) { BitBtn1Click(s); });
 }
 

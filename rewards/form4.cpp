@@ -1,5 +1,7 @@
 #include "rewards/form4.h"
 
+#include "app/fonts.h"
+
 #include "drill/entry.h"
 
 TForm4* Form4 = nullptr;
@@ -15,6 +17,7 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 186,
     .colour = QColor(255, 128, 255),
     // Only its own timer hides it, so that every opening lasts eight ticks.
+    .font = app::windowFont,
     .onClose = ui::CloseRequest::Refuse,
 };
 
@@ -37,11 +40,11 @@ TForm4::TForm4() : ui::Window(windowLayout) {
                                   .stretch = true,
                                   .resource = ":/assets/rosette.svg",
                                   .accessibleName = "ごほうびのリボン"});
-    Label1 = new ui::Label(this, onWhite("Label1", {40, 40, 95, 19}, "よかったね", ui::msGothic));
+    Label1 = new ui::Label(this, onWhite("Label1", {40, 40, 95, 19}, "よかったね", app::msGothic));
     Label2 =
-        new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", ui::msPGothic));
+        new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", app::msPGothic));
     Label3 =
-        new ui::Label(this, onWhite("Label3", {40, 88, 102, 19}, "あっていたよ", ui::msPGothic));
+        new ui::Label(this, onWhite("Label3", {40, 88, 102, 19}, "あっていたよ", app::msPGothic));
     Timer1 = new ui::Timer(this, "Timer1", 500, [this](QObject* s) { Timer1Timer(s); });
     // No key preview: the window holds no control that takes the focus, so keys come to it.
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });

@@ -1,5 +1,7 @@
 #include "rewards/form5.h"
 
+#include "app/fonts.h"
+
 #include "drill/drimola.h"
 
 TForm5* Form5 = nullptr;
@@ -13,6 +15,7 @@ const ui::WindowLayout windowLayout{
     .top = 28,
     .clientWidth = 286,
     .clientHeight = 412,
+    .font = app::windowFont,
     .keyPreview = true,
     .onClose = ui::CloseRequest::Refuse, // it stays until one of its buttons
 };
@@ -25,14 +28,14 @@ TForm5::TForm5() : ui::Window(windowLayout) {
     Label1 = new ui::Label(this, {.name = "Label1",
                                   .at = {8, 16, 265, 33},
                                   .caption = "よくがんばったね",
-                                  .font = {ui::msGothic, 32, ui::clYellow, true},
+                                  .font = {app::msGothic, 32, ui::clYellow, true},
                                   .transparent = false,
                                   .background = ui::clGreen,
                                   .sizing = ui::LabelSizing::SizeToText});
     Label2 = new ui::Label(this, {.name = "Label2",
                                   .at = {16, 56, 251, 21},
                                   .caption = "100だいもできてりっぱだよ",
-                                  .font = {ui::msPGothic, 21, ui::clYellow, true},
+                                  .font = {app::msPGothic, 21, ui::clYellow, true},
                                   .transparent = false,
                                   .background = ui::clGreen,
                                   .sizing = ui::LabelSizing::SizeToText});
@@ -58,7 +61,7 @@ TForm5::TForm5() : ui::Window(windowLayout) {
     Button1 = ui::makeButton(this, {.name = "Button1",
                                     .at = {24, 352, 113, 41},
                                     .caption = "もっとやりたい",
-                                    .font = {ui::msPGothic, 13, ui::clBlack}});
+                                    .font = {app::msPGothic, 13, ui::clBlack}});
     Button2 = ui::makeButton(
         this, {.name = "Button2", .at = {152, 352, 105, 41}, .caption = "もうおしまい"});
     ui::onClick(Button1, [this](QObject* s) { Button1Click(s); });

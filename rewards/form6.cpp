@@ -1,5 +1,7 @@
 #include "rewards/form6.h"
 
+#include "app/fonts.h"
+
 #include "drill/drimola.h"
 #include "drill/entry.h"
 
@@ -17,6 +19,7 @@ const ui::WindowLayout windowLayout{
     .top = -2,
     .clientWidth = 134,
     .clientHeight = 198,
+    .font = app::windowFont,
     .keyPreview = true,
     .onClose = ui::CloseRequest::Refuse, // it goes by itself after three seconds
 };
@@ -66,7 +69,7 @@ TForm6::TForm6() : ui::Window(windowLayout) {
     Label1 = new ui::Label(this, {.name = "Label1",
                                   .at = {16, 144, 105, 24},
                                   .caption = " やあ！ ",
-                                  .font = {ui::msGothic, 24, ui::clNavy, true},
+                                  .font = {app::msGothic, 24, ui::clNavy, true},
                                   .transparent = false,
                                   .background = ui::clSilver,
                                   .sizing = ui::LabelSizing::SizeToText});

@@ -122,8 +122,8 @@ private slots:
             QCOMPARE(Form5->Label2->caption(), form5);
         if (!form4.isEmpty())
             QCOMPARE(Form4->Label2->caption(), form4);
-        if (!form4.isEmpty() && !form5.isEmpty())
-            QVERIFY(Form4->frontSerial() > Form5->frontSerial());
+        if (!form4.isEmpty())
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form4));
         QCOMPARE(Drill.Streak, streakBefore + 1);
         // The box is rewritten from the count: a first-try success adds one.
         QCOMPARE(DRIMOLA->Edit2->text(), QString::number(countBefore + (wrongTries == 0 ? 1 : 0)));
@@ -299,11 +299,13 @@ private slots:
         Drill.Streak = 9;
         answer(right);
         QVERIFY(Form4->isVisible());
-        const auto serial = Form4->frontSerial();
+        DRIMOLA->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
         for (int i = 0; i < 10; ++i)
             answer(right);
         QCOMPARE(Form4->Label2->caption(), QString("20だいつづけて"));
-        QCOMPARE(Form4->frontSerial(), serial);
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
     }
 };
 

@@ -262,7 +262,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
         QTest::qWait(50);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        QCOMPARE(ui::requestedActiveWindow(), main.get());
     }
 
     // A window system may never expose a window asked for: after a second its request is
@@ -359,7 +358,7 @@ private slots:
                                        .at = {0, 0, 121, 33},
                                        .caption = "もんだいの出しかた",
                                        .items = {"じどう", "ボタン"},
-                                       .font = {ui::msPGothic, 11, ui::clWhite}});
+                                       .font = {QStringLiteral("DejaVu Sans"), 11, ui::clWhite}});
         for (int chosen : {0, 1}) {
             group.setItemIndex(chosen);
             QRadioButton* item = group.item(chosen);
@@ -393,7 +392,7 @@ private slots:
         QWidget parent;
         ui::Label label(&parent, {.name = "L",
                                   .at = {5, 6, 60, 20},
-                                  .font = {ui::msGothic, 19, ui::clWhite},
+                                  .font = {QStringLiteral("DejaVu Sans"), 19, ui::clWhite},
                                   .sizing = ui::LabelSizing(sizing)});
         parent.show();
         label.setCaption(caption);
@@ -407,7 +406,7 @@ private slots:
         QWidget parent;
         ui::Label label(&parent, {.name = "L",
                                   .at = {5, 6, 60, 20},
-                                  .font = {ui::msGothic, 19, ui::clWhite},
+                                  .font = {QStringLiteral("DejaVu Sans"), 19, ui::clWhite},
                                   .sizing = ui::LabelSizing::SizeToText});
         const QString caption = QStringLiteral("ながいながいことば");
         label.setCaption(caption);

@@ -179,15 +179,6 @@ void onClick(QAbstractButton* button, ClickHandler fn) {
                      });
 }
 
-QString handlerName(const QObject* control, const char* event) {
-    const QObject* owner = control->parent();
-    while (owner != nullptr &&
-           !(owner->isWidgetType() && static_cast<const QWidget*>(owner)->isWindow()))
-        owner = owner->parent();
-    const QString prefix = owner != nullptr ? owner->objectName() + QLatin1Char('.') : QString();
-    return prefix + control->objectName() + QLatin1String(event);
-}
-
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
     auto* edit = new QLineEdit(def.text, parent);
     edit->setObjectName(def.name);

@@ -86,7 +86,6 @@ public:
     const QPixmap& picture() const { return picture_; }
     // The surface to draw on; an image without a picture first gets a white one of its size.
     QPixmap& canvas();
-    bool stretch() const { return stretch_; }
     // The handler's name is composed from the window's and the image's ("DRIMOLA.Image10Click").
     void onClick(ClickHandler fn);
 
@@ -117,9 +116,6 @@ QPushButton* makeButton(QWidget* parent, const ButtonDef& def);
 // Wires a click through the event boundary; the handler receives the button as sender and
 // is named after the window and the button ("Form5.Button2Click").
 void onClick(QAbstractButton* button, ClickHandler fn);
-
-// "<window>.<control><event>": the name under which a control's handler reports a failure.
-QString handlerName(const QObject* control, const char* event);
 
 struct EditDef {
     QString name{};

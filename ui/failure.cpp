@@ -7,8 +7,13 @@
 namespace ui {
 namespace {
 
+bool isWindow(const QObject* object) {
+    return object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow();
+}
+
 void showErrorBox(const QString& handler, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("ぽむりか"), message, QMessageBox::Ok,
+    const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
+    QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), message, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setInformativeText(QStringLiteral("(%1)").arg(handler));
     box.exec();
@@ -31,6 +36,16 @@ void reportNow(const QString& handler, const QString& message) {
 
 } // namespace
 
+QString handlerName(const QObject* object, const char* event) {
+    if (isWindow(object))
+        return object->objectName() + QLatin1Char('.') + QLatin1String(event);
+    const QObject* owner = object->parent();
+    while (owner != nullptr && !isWindow(owner))
+        owner = owner->parent();
+    const QString prefix = owner != nullptr ? owner->objectName() + QLatin1Char('.') : QString();
+    return prefix + object->objectName() + QLatin1String(event);
+}
+
 FailureReporter setFailureReporter(FailureReporter next) {
     return std::exchange(reporter(), next ? std::move(next) : FailureReporter(showErrorBox));
 }
@@ -47,7 +62,8 @@ void reportFailure(const QString& handler, const QString& message) {
 ReportsAfterPaint::ReportsAfterPaint() { ++paintDepth; }
 ReportsAfterPaint::~ReportsAfterPaint() { --paintDepth; }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv, QString title)
+    : QApplication(argc, argv), title_(std::move(title)) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     const QEvent::Type type = event->type();

@@ -15,6 +15,10 @@ public:
     explicit Failure(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// The name under which a handler reports a failure: "<window>.<control><event>" for a
+// control's ("Form5.Button2Click"), "<window>.<event>" for the window's own ("Form10.FormPaint").
+QString handlerName(const QObject* object, const char* event);
+
 // Shows the error box; tests replace it to observe reports instead of blocking on a dialog.
 using FailureReporter = std::function<void(const QString& handler, const QString& message)>;
 FailureReporter setFailureReporter(FailureReporter reporter);
@@ -46,8 +50,13 @@ template <class F> void guard(const QString& handler, F&& f) noexcept {
 // that bypasses guard() still ends in the error box, never in an abort.
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv);
+    // The title is the program's: the error box shows it.
+    Application(int& argc, char** argv, QString title = {});
     bool notify(QObject* receiver, QEvent* event) override;
+    const QString& title() const { return title_; }
+
+private:
+    QString title_;
 };
 
 } // namespace ui

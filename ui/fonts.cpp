@@ -10,11 +10,4 @@ QFont makeFont(const FontSpec& def) {
     return font;
 }
 
-void installFontSubstitutions() {
-    QFont::insertSubstitution(msGothic, QStringLiteral("IPAGothic"));
-    QFont::insertSubstitution(msPGothic, QStringLiteral("IPAPGothic"));
-    // Wide, open digits that a young child reads easily.
-    QFont::insertSubstitution(digitFace, QStringLiteral("DejaVu Sans"));
-}
-
 } // namespace ui

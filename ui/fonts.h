@@ -16,12 +16,8 @@ inline const QColor clNavy{0, 0, 128};
 inline const QColor clSilver{192, 192, 192};
 inline const QColor clMaroon{128, 0, 0};
 
-inline const QString msGothic = QStringLiteral("ＭＳ ゴシック");
-inline const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
-inline const QString digitFace = QStringLiteral("FC数字書体05");
-
 struct FontSpec {
-    QString face;
+    QString face; // empty: the font that the widget has anyway
     int pixels = 12;
     QColor colour = clWindowText;
     bool bold = false;
@@ -32,8 +28,5 @@ QFont makeFont(const FontSpec& def);
 
 // Points × 96 ÷ 72, to the nearest pixel: 18 points are 24 px, 12 are 16, 10 are 13.
 constexpr int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
-
-// Maps the design's faces onto fonts that Debian ships; call once the application exists.
-void installFontSubstitutions();
 
 } // namespace ui

@@ -135,7 +135,6 @@ void installWindowSystemFilter() {
     }
 }
 
-std::uint64_t frontCounter = 0;
 std::uint64_t creationCounter = 0;
 
 } // namespace
@@ -152,7 +151,8 @@ Window::Window(const WindowLayout& layout)
     pal.setColor(QPalette::Window, layout.colour);
     pal.setColor(QPalette::WindowText, layout.font.colour);
     setPalette(pal);
-    setFont(makeFont(layout.font));
+    if (!layout.font.face.isEmpty())
+        setFont(makeFont(layout.font));
     if (layout.fixedSize)
         setFixedSize(layout.clientWidth, layout.clientHeight);
     else
@@ -167,10 +167,6 @@ Window::Window(const WindowLayout& layout)
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     installWindowSystemFilter();
-}
-
-QString Window::handlerName(const char* event) const {
-    return name_ + QLatin1Char('.') + QLatin1String(event);
 }
 
 void Window::setBorder(Border border) {
@@ -220,7 +216,6 @@ void Window::resizeEvent(QResizeEvent* event) {
 }
 
 void Window::bringToFront() {
-    frontSerial_ = ++frontCounter;
     // A hidden window is brought nowhere: no request may wait for it to be shown later.
     if (isHidden())
         return;
@@ -253,7 +248,7 @@ void Window::onCreate(Handler fn) { create_ = std::move(fn); }
 
 void Window::runCreate() {
     if (create_)
-        guard(handlerName("FormCreate"), create_);
+        guard(ui::handlerName(this, "FormCreate"), create_);
 }
 
 void Window::onActivate(Handler fn) { activate_ = std::move(fn); }
@@ -266,7 +261,7 @@ void Window::deliverKeyText(const QString& text) {
     if (!key_)
         return;
     for (QChar c : text)
-        guard(handlerName("FormKeyPress"), [&] { key_(c); });
+        guard(ui::handlerName(this, "FormKeyPress"), [&] { key_(c); });
 }
 
 void Window::changeEvent(QEvent* event) {
@@ -275,7 +270,7 @@ void Window::changeEvent(QEvent* event) {
         return;
     becameActive(this);
     if (activate_)
-        guard(handlerName("FormActivate"), activate_);
+        guard(ui::handlerName(this, "FormActivate"), activate_);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
@@ -293,7 +288,7 @@ void Window::paintEvent(QPaintEvent* event) {
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
     const ReportsAfterPaint later;
-    guard(handlerName("FormPaint"), paint_);
+    guard(ui::handlerName(this, "FormPaint"), paint_);
 }
 
 void Window::closeEvent(QCloseEvent* event) {
@@ -318,8 +313,6 @@ void Window::keyPressEvent(QKeyEvent* event) {
         deliverKeyText(event->text());
     QWidget::keyPressEvent(event);
 }
-
-Window* requestedActiveWindow() { return activation().wanted; }
 
 void endProgram() { QCoreApplication::exit(0); }
 

@@ -35,7 +35,7 @@ struct WindowLayout {
     int clientHeight = 0;
     Border border = Border::SingleNoButtons;
     QColor colour = clGreen;
-    FontSpec font{msPGothic, 12, clWindowText};
+    FontSpec font{};
     bool keyPreview = false;
     bool inputMethodOff = false;
     bool fixedSize = true;
@@ -71,8 +71,6 @@ public:
     void bringToFront();
     // Shows a hidden window in front and active; a window already showing stays as it is.
     void showInFront();
-    // Grows with every bringToFront of any window: the later, the further in front.
-    std::uint64_t frontSerial() const { return frontSerial_; }
 
     // Grows with every window made: the order of creation.
     std::uint64_t creationSerial() const { return creationSerial_; }
@@ -104,22 +102,17 @@ protected:
 
 private:
     void coverScreen();
-    QString handlerName(const char* event) const;
 
     QString name_;
     Border border_;
     bool keyPreview_;
     CloseRequest onClose_;
     bool covering_ = false;
-    std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
     std::unique_ptr<Surface> surface_;
 };
-
-// The window that was asked last to become active, or none.
-Window* requestedActiveWindow();
 
 // Ends the event loop and with it the program.
 void endProgram();

@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include "app/fonts.h"
 #include "art/form1.h"
 #include "art/form7.h"
 #include "art/form9.h"
@@ -13,6 +14,7 @@
 namespace testing {
 
 void startProgram(std::uint64_t clockStart) {
+    app::installFontSubstitutions();
     ui::random().setClock([next = clockStart]() mutable { return next++; });
     app::createWindowSet();
     app::showMainWindow();

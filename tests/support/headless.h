@@ -49,7 +49,6 @@ public:
         testing::prepareHeadless();                                                                \
         ui::Application app(argc, argv);                                                           \
         QApplication::setQuitOnLastWindowClosed(false);                                            \
-        ui::installFontSubstitutions();                                                            \
         TestClass tc;                                                                              \
         return QTest::qExec(&tc, argc, argv);                                                      \
     }
