@@ -3,7 +3,17 @@
 #include "drill/drillstate.h"
 #include "drill/drimola.h"
 
+#include <QPoint>
+
+#include <iterator>
 #include <limits>
+
+namespace {
+
+// Where the pencil in hand stands at each step of writing the answer.
+constexpr QPoint pencilPath[] = {{193, 30}, {209, 33}, {198, 40}, {206, 46}, {200, 48}};
+
+} // namespace
 
 std::int32_t appendDigit(std::int32_t entered, std::int32_t digit) {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
@@ -58,30 +68,20 @@ void TDRIMOLA::Timer3Timer(QObject*) {
         return;
     }
     Drill.PencilStep += 1;
-    switch (Drill.PencilStep) {
-    case 1:
+    const std::int32_t step = Drill.PencilStep;
+    if (step < 1 || step > std::ssize(pencilPath))
+        return;
+    if (step == 1) {
         Label5->setCaption(QString());
         Image40->hide();
         Image2->show();
-        Image2->move(193, 30);
-        break;
-    case 2:
-        Image2->move(209, 33);
-        break;
-    case 3:
-        Image2->move(198, 40);
-        break;
-    case 4:
-        Image2->move(206, 46);
-        break;
-    case 5:
-        Image2->move(200, 48);
+    }
+    Image2->move(pencilPath[step - 1]);
+    // The last step hands the answer to the judge and puts the pencil down.
+    if (step == std::ssize(pencilPath)) {
         Drill.PencilStep = 0;
         Drill.PencilPending = 0;
         Button12Click(Button12);
         Image2->hide();
-        break;
-    default:
-        break;
     }
 }

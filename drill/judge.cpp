@@ -8,6 +8,14 @@
 
 namespace {
 
+// Runs of right answers that a reward window celebrates: every tenth with the rosette, every
+// fiftieth with its own window instead; and every hundredth first-try success.
+constexpr std::int32_t rosetteRun = 10;
+constexpr std::int32_t longRun = 50;
+constexpr std::int64_t firstTryMilestone = 100;
+// Ticks of the 100 ms timer from a right answer to the next problem.
+constexpr std::int32_t ticksToNextProblem = 12;
+
 // n + 1 in 64 bits: the box may hold the largest 32-bit number.
 std::int64_t nextCount(const QLineEdit* box) {
     return std::int64_t{ui::parseWholeNumber(box->text())} + 1;
@@ -37,15 +45,15 @@ void TDRIMOLA::judgeCorrect() {
     Drill.AutoNextPending = 0;
     const std::int32_t streak = Drill.Streak;
     // A box that does not hold a whole number ends the judgement at its first read.
-    if (streak % 50 == 0 && nextCount(Edit2) % 100 != 0) {
+    if (streak % longRun == 0 && nextCount(Edit2) % firstTryMilestone != 0) {
         Form3->Label1->setCaption(numbered(streak, "だい れんぞく"));
         Form3->showInFront();
     }
-    if (const std::int64_t next = nextCount(Edit2); next % 100 == 0 && next - 1 > 1) {
+    if (const std::int64_t next = nextCount(Edit2); next % firstTryMilestone == 0 && next - 1 > 1) {
         Form5->Label2->setCaption(numbered(next, "だいもできてりっぱだよ"));
         Form5->showInFront();
     }
-    if (streak % 10 == 0 && streak % 50 != 0) {
+    if (streak % rosetteRun == 0 && streak % longRun != 0) {
         Form4->Label2->setCaption(numbered(streak, "だいつづけて"));
         Form4->showInFront();
     }
@@ -90,7 +98,7 @@ void TDRIMOLA::Timer2Timer(QObject* Sender) {
         return;
     }
     Drill.AutoNextTicks += 1;
-    if (Drill.AutoNextTicks == 12) {
+    if (Drill.AutoNextTicks == ticksToNextProblem) {
         Button13Click(Sender);
         Drill.AutoNextPending = 0;
     }

@@ -31,6 +31,9 @@ ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, con
             .sizing = ui::LabelSizing::SizeToText};
 }
 
+// Ticks of the 500 ms timer that the window shows for: four seconds.
+constexpr std::int32_t shownForTicks = 8;
+
 } // namespace
 
 TForm4::TForm4() : ui::Window(windowLayout) {
@@ -53,7 +56,7 @@ TForm4::TForm4() : ui::Window(windowLayout) {
 void TForm4::Timer1Timer(QObject*) {
     if (isVisible())
         Form4Ticks += 1;
-    if (Form4Ticks == 8) {
+    if (Form4Ticks == shownForTicks) {
         hide();
         Form4Ticks = 0;
     }
