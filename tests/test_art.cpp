@@ -174,8 +174,10 @@ private slots:
         ui::Image* target = imageOf(window, image);
         QVERIFY(target != nullptr);
         QCOMPARE(pixels(target->picture()), pixels(Form1->Image[slice]->picture()));
-        // A copy of its own, not the slice itself.
-        QVERIFY(target->picture().cacheKey() != Form1->Image[slice]->picture().cacheKey());
+        // A copy of its own: drawing on it leaves the slice as it was.
+        const QImage cut = pixels(Form1->Image[slice]->picture());
+        target->canvas().fill(Qt::red);
+        QCOMPARE(pixels(Form1->Image[slice]->picture()), cut);
     }
 
     void picturesKeptByTheirWindows() {

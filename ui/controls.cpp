@@ -119,7 +119,7 @@ Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(d
 }
 
 void Image::setPicture(const QPixmap& picture) {
-    picture_ = picture.copy();
+    picture_ = picture;
     update();
 }
 

@@ -82,6 +82,7 @@ public:
     Image(QWidget* parent, const ImageDef& def);
 
     // The image takes its own copy: a later change on either side does not reach the other.
+    // Until then the two share their pixels, as Qt's pictures do.
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return picture_; }
     // The surface to draw on; an image without a picture first gets a white one of its size.
