@@ -309,10 +309,13 @@ private slots:
         ui::random().seed(2024);
         constexpr int paints = 40000;
         int swaps = 0;
+        // A picture no face shares: a swap to the face already shown still shows.
+        QPixmap none(1, 1);
+        none.fill(Qt::magenta);
         for (int i = 0; i < paints; ++i) {
-            const qint64 before = DRIMOLA->Image1->picture().cacheKey();
+            DRIMOLA->Image1->setPicture(none);
             DRIMOLA->FormPaint(DRIMOLA);
-            swaps += DRIMOLA->Image1->picture().cacheKey() != before;
+            swaps += DRIMOLA->Image1->picture().cacheKey() != none.cacheKey();
         }
         const double p = 1 - std::pow(0.995, 6);
         const double sigma = std::sqrt(p * (1 - p) / paints);
