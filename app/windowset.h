@@ -7,6 +7,9 @@ namespace app {
 void createWindowSet();
 // What entering the event loop does first: show the main window.
 void showMainWindow();
+// A later launch of the program asks for the drill: the main window comes to the front,
+// restored and active.
+void bringMainWindowBack();
 // Destroys the windows and zeroes every counter, as at a fresh start.
 void destroyWindowSet();
 

@@ -14,6 +14,12 @@ packages=(
   python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0 at-spi2-core dbus
   # the test that the program writes no file and opens no network socket
   strace
+  # the X11 requests that Qt has no call for; one drill per session over the session bus
+  libxcb1-dev libqt6dbus6
+  # the desktops that the end-to-end tests run on: GNOME (mutter, GNOME Shell) and KDE
+  # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
+  # Wayland with XWayland; xrandr grows a virtual screen
+  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils
 )
 
 missing=()
@@ -35,4 +41,4 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

@@ -106,13 +106,36 @@ private slots:
     }
 
     void borderChangeRepaintsAndTheSequenceRunsAgain() {
-        tick();
         settle();
+        tick();
+        QCoreApplication::processEvents();
         QCOMPARE(Form10->BackdropTicks, 0);
         tick();
         QCOMPARE(Form10->border(), ui::Border::None);
         tick(5);
         QCOMPARE(Drill.ProblemsDone, 1);
+    }
+
+    // However late the window manager shows, sizes and exposes the backdrop, its settling
+    // poses no second problem: "やったかず" stays 0 at start.
+    void settlingOfTheBackdropPosesNoSecondProblem_data() {
+        QTest::addColumn<int>("ticksBeforeExposure");
+        QTest::newRow("exposed at once") << 0;
+        QTest::newRow("exposed after the border change") << 2;
+        QTest::newRow("exposed after the first problem") << 6;
+    }
+    void settlingOfTheBackdropPosesNoSecondProblem() {
+        QFETCH(int, ticksBeforeExposure);
+        tick(ticksBeforeExposure);
+        settle();
+        // A window manager that sizes the backdrop once more, after the frame has gone.
+        Form10->resize(Form10->width() - 1, Form10->height());
+        Form10->resize(Form10->screen()->geometry().size());
+        QCoreApplication::processEvents();
+        tick(6 - ticksBeforeExposure + 100);
+        QCOMPARE(Drill.ProblemsDone, 1);
+        QCOMPARE(DRIMOLA->Edit1->text(), QString("0"));
+        QCOMPARE(DRIMOLA->Edit2->text(), QString("0"));
     }
 
     void repaintRestartsTheSequence() {
@@ -160,6 +183,30 @@ private slots:
         QVERIFY(Form9->frontSerial() > DRIMOLA->frontSerial());
         QVERIFY(DRIMOLA->frontSerial() > 0);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+    }
+
+    // A click on the backdrop hides none of the program's windows: a reward window that waits
+    // for its own buttons stays in sight over the main window, or the reward would be lost.
+    void activationKeepsTheShowingWindowsInSight_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fifty in a row") << "Form3";
+        QTest::newRow("hundredth") << "Form5";
+        QTest::newRow("rosette") << "Form4";
+        QTest::newRow("companion") << "Form6";
+        QTest::newRow("board") << "Form2";
+    }
+    void activationKeepsTheShowingWindowsInSight() {
+        QFETCH(QString, shown);
+        tick(6);
+        ui::Window* window = windowNamed(shown);
+        window->showInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
+        Form10->FormActivate(Form10);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->frontSerial() > DRIMOLA->frontSerial());
+        QVERIFY(Form9->frontSerial() > window->frontSerial());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+        QVERIFY(window->isVisible());
     }
 
     // A report names the handler that failed: each timer under its window's and its own name.

@@ -2,6 +2,7 @@
 
 #include "ui/failure.h"
 #include "ui/surface.h"
+#include "ui/x11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -138,13 +139,23 @@ void installWindowSystemFilter() {
 std::uint64_t frontCounter = 0;
 std::uint64_t creationCounter = 0;
 
+bool anyCovering() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(top);
+        if (window && window->covering() && window->isVisible())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Window::~Window() = default;
 
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
-      keyPreview_(layout.keyPreview), onClose_(layout.onClose), creationSerial_(++creationCounter) {
+      keyPreview_(layout.keyPreview), onClose_(layout.onClose),
+      settlingIsNoRepaint_(layout.settlingIsNoRepaint), creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
@@ -158,6 +169,7 @@ Window::Window(const WindowLayout& layout)
     else
         resize(layout.clientWidth, layout.clientHeight);
     move(layout.left, layout.top);
+    home_ = QPoint(layout.left, layout.top);
     if (layout.inputMethodOff)
         setAttribute(Qt::WA_InputMethodEnabled, false);
     if (layout.keepsDrawing) {
@@ -188,27 +200,59 @@ void Window::setBorder(Border border) {
     // as visible. Telling the shown window its new hints keeps it mapped.
     overrideWindowFlags(flags);
     handle->setFlags(flags);
-    if (covering_)
-        coverScreen();
+    if (covering_ && screen() != nullptr)
+        coverScreen(screen()->geometry());
     // The window system repaints a window whose frame changes; so does every platform here.
+    // Before the window is on screen, its first exposure paints it anyway.
+    if (!settling_)
+        repaintAsked_ = true;
     update();
 }
 
 void Window::showCoveringScreen() {
     covering_ = true;
-    // The normal bounds become the screen as well: window managers differ in whether they
-    // keep a window maximized when its border changes, and some do not maximise at all.
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    coverScreen();
-    showMaximized();
-    coverScreen();
+    followScreens();
+    // Full screen, not maximized: a maximized window stops at panels and top bars. The
+    // normal bounds become the screen as well, for a window system without a window manager.
+    if (QScreen* s = screen())
+        coverScreen(s->geometry());
+    showFullScreen();
 }
 
-void Window::coverScreen() {
-    // Where there is no window manager to maximise the window, or it will not maximise one
-    // without a frame, ask for the screen's geometry outright.
-    if (QScreen* s = screen())
-        setGeometry(s->geometry());
+void Window::coverScreen(const QRect& screenGeometry) {
+    // Where there is no window manager to make the window full screen, ask for the screen's
+    // geometry outright.
+    setGeometry(screenGeometry);
+}
+
+void Window::followScreens() {
+    if (followingScreens_)
+        return;
+    followingScreens_ = true;
+    // A window manager resizes a full-screen window with its screen; without one, nothing
+    // does. The fixed windows go back to their places where a window manager moved them.
+    const auto follow = [this](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, [this, s](const QRect& geometry) {
+            if (!covering_ || (screen() != s && screen() != nullptr))
+                return;
+            coverScreen(geometry);
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<Window*>(top);
+                if (window && !window->covering_ && window->isVisible())
+                    window->move(window->home_);
+            }
+        });
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        follow(s);
+    connect(qApp, &QGuiApplication::screenAdded, this, follow);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* s) {
+        if (!covering_ || s == nullptr)
+            return;
+        if (QWindow* handle = windowHandle())
+            handle->setScreen(s);
+        coverScreen(s->geometry());
+    });
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
@@ -216,7 +260,13 @@ void Window::resizeEvent(QResizeEvent* event) {
     if (surface_ != nullptr)
         surface_->resize(size());
     // Rows that a window gains when it loses its frame must be painted too.
+    settling_ = true;
     update();
+}
+
+void Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    settling_ = true;
 }
 
 void Window::bringToFront() {
@@ -240,6 +290,14 @@ void Window::showInFront() {
     bringToFront();
 }
 
+void Window::keepInFront() {
+    if (!isVisible())
+        return;
+    frontSerial_ = ++frontCounter;
+    if (!headless())
+        raise();
+}
+
 void Window::setVisible(bool visible) {
     // Hand the keyboard back before going: once the window is gone, the window manager would
     // give it to a window of its own choosing, perhaps the backdrop.
@@ -247,6 +305,9 @@ void Window::setVisible(bool visible) {
         if (Window* previous = previousActive(this))
             requestActivation(previous);
     QWidget::setVisible(visible);
+    // Showing a window deletes its transient mark: set it again for each showing.
+    if (visible && !covering_ && anyCovering())
+        x11::keepAboveGroup(this);
 }
 
 void Window::onCreate(Handler fn) { create_ = std::move(fn); }
@@ -271,6 +332,8 @@ void Window::deliverKeyText(const QString& text) {
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        settling_ = true;
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
@@ -289,7 +352,10 @@ void Window::paintEvent(QPaintEvent* event) {
         if (requested.isEmpty())
             return;
     }
-    if (!paint_)
+    const bool settling = settlingPaint();
+    settling_ = false;
+    repaintAsked_ = false;
+    if (!paint_ || (settling && settlingIsNoRepaint_))
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
     const ReportsAfterPaint later;

@@ -42,6 +42,9 @@ struct WindowLayout {
     CloseRequest onClose = CloseRequest::Hide;
     // Keeps the program's own drawing on a surface of its own (see Surface).
     bool keepsDrawing = false;
+    // The paint handler hears only repaints, not the paints of the window system settling
+    // the window (see Window::settlingPaint).
+    bool settlingIsNoRepaint = false;
 };
 
 class Surface;
@@ -63,15 +66,21 @@ public:
     void setBorder(Border border);
     Border border() const { return border_; }
 
-    // Covers the whole screen, whether or not a window manager maximises the window.
+    // Shows the window full screen over panels and top bars, whether or not there is a
+    // window manager, and keeps it covering its screen when the screen changes size. The
+    // program's other windows stay above it.
     void showCoveringScreen();
+    bool covering() const { return covering_; }
     // Restores the window if minimized, raises it and asks for it to become active. The last
     // request wins, whatever order the window system maps and exposes windows in. A hidden
     // window stays as it is.
     void bringToFront();
     // Shows a hidden window in front and active; a window already showing stays as it is.
     void showInFront();
-    // Grows with every bringToFront of any window: the later, the further in front.
+    // Raises a showing window without asking for it to become active.
+    void keepInFront();
+    // Grows with every bringToFront or keepInFront of any window: the later, the further in
+    // front.
     std::uint64_t frontSerial() const { return frontSerial_; }
 
     // Grows with every window made: the order of creation.
@@ -92,6 +101,13 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Whether a paint now would be the window system settling the window rather than a
+    // repaint: a window manager maps, configures, exposes and changes the state of a new
+    // window in steps of its own timing, and resizes it with its screen. Paints before the
+    // first exposure after showing and paints that a change of size or state brings are
+    // settling; a border change asks for a real repaint once the window is on screen.
+    bool settlingPaint() const { return settling_ && !repaintAsked_; }
+
     // The surface of a window that keeps drawing, else none.
     Surface* surface() const { return surface_.get(); }
 
@@ -101,16 +117,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void coverScreen();
+    void coverScreen(const QRect& screenGeometry);
+    void followScreens();
     QString handlerName(const char* event) const;
 
     QString name_;
     Border border_;
     bool keyPreview_;
     CloseRequest onClose_;
+    QPoint home_; // the layout's frame position
     bool covering_ = false;
+    bool followingScreens_ = false;
+    bool settlingIsNoRepaint_;
+    bool settling_ = false;
+    bool repaintAsked_ = false;
     std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;

@@ -4,6 +4,7 @@
     /usr/bin/python3 tests/e2e/scenarios.py SCENARIO PROGRAM [SCREENSHOT_DIR]
 """
 import os
+import subprocess
 import sys
 import time
 
@@ -149,12 +150,12 @@ def startup(d, program, shots):
     check(tree.field("すぐできたかず") == "0", "first-try count is not 0")
 
 
-def startup_under_load(d_unused, program, shots, starts=20):
-    """Many starts on a busy machine: the keyboard and the backdrop every time."""
+def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
+    """Many starts on a busy machine: the keyboard, the backdrop and one problem every time."""
     failures = []
     with Load(4):
         for i in range(starts):
-            with Desktop() as d:
+            with Desktop(session=session) as d:
                 d.start(program, accessible=False)
                 try:
                     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
@@ -170,11 +171,12 @@ def startup_under_load(d_unused, program, shots, starts=20):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     check(d.edges_green(), "the backdrop is not green along every edge")
+                    check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e}")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
-    print(f"{starts - len(failures)} of {starts} starts under load were right")
+    print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
 
 
@@ -363,6 +365,25 @@ def patterns(d, program, shots):
     check(tiled(), "the apples changed after a paint of the main window")
 
 
+def screen_grows(d_unused, program, shots):
+    """A screen that grows (a projector, a new resolution) is green to its new edges, with and
+    without a window manager; the drill stays at its place."""
+    for window_manager in (False, True):
+        with Desktop(1280, 1024, window_manager=window_manager, framebuffer=(1600, 1200)) as d:
+            start_drill(d, program)
+            wait_for("green along every edge", d.edges_green, 5)
+            d.resize_screen(1600, 1200)
+            try:
+                wait_for("green to the new edges", d.edges_green, 5)
+                wait_for("the backdrop over the new screen",
+                         lambda: d.client_rect(BACKDROP) == (0, 0, 1600, 1200), 5)
+                check(near(d.frame_position(MAIN), (180, 29)),
+                      f"the main window at {d.frame_position(MAIN)}")
+            finally:
+                if shots:
+                    d.save(os.path.join(shots, f"grown-{'wm' if window_manager else 'bare'}.png"))
+
+
 def no_files_no_network(d, program, shots):
     """A run of the drill opens no file for writing and no network socket."""
     log = os.path.join(d.scratch, "calls")
@@ -400,19 +421,169 @@ def close_main(d, program, shots):
     check(d.wait_ended(10) == 0, "closing the main window did not end the program")
 
 
+# --- one session per desktop, every scenario in it -----------------------------------------
+
+BACKDROP_SPOT = (1000, 900)  # a point of the backdrop that no window of the program covers
+
+
+def near(position, expected, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(position, expected))
+
+
+def backdrop_click(d):
+    """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
+    compositor: what its click-to-focus would do follows as a task bar's request."""
+    d.click(*BACKDROP_SPOT)
+    if d.wayland:
+        d.activate(BACKDROP)
+
+
+def on_desktop(d, program, shots):
+    """Start-up, a right answer, a backdrop click with a reward window showing, a minimized
+    drill and a second launch, on the desktop that d runs. Prints one line per scenario."""
+    results = {}
+    failures = []
+
+    def scenario(name, fn):
+        try:
+            results[name] = fn() or "ok"
+        except Failure as e:
+            results[name] = f"FAIL: {e}"
+            failures.append(f"{name}: {e}")
+            if shots:
+                d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
+        print(f"{d.session} {name}: {results[name]}", flush=True)
+
+    tree = start_drill(d, program)
+
+    def startup():
+        if shots:
+            d.save(os.path.join(shots, f"{d.session}-startup.png"))
+        wait_for("green along every edge", d.edges_green, 5)
+        check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
+              f"the backdrop covers {d.client_rect(BACKDROP)}")
+        frame = d.frame_position(MAIN)
+        check(near(frame, (180, 29)), f"main window frame at {frame}")
+        check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+        check(d.viewable(CHOOSER), "the chooser does not show")
+        done, first = tree.field("やったかず"), tree.field("すぐできたかず")
+        check((done, first) == ("0", "0"), f"counters {done} and {first} at start")
+        # A late settling of the window manager would pose a second problem by now.
+        p = problem(tree)
+        time.sleep(0.5)
+        check(problem(tree) == p and tree.field("やったかず") == "0",
+              "a second problem came by itself")
+        return f"main window at {frame}, edges green, counters 0 0"
+
+    def right_answer():
+        m, s = problem(tree)
+        d.type(str(m - s))
+        wait_feedback(tree, PRAISE)
+        check(tree.field("やったかず") == "1" and tree.field("すぐできたかず") == "1",
+              "counters after a right answer")
+        wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
+
+    def reward_after_click():
+        tree.set_field("すぐできたかず", "99")
+        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+        m, s = problem(tree)
+        d.type(str(m - s))
+        wait_for("the hundredth window", lambda: reward_window(d), 5)
+        wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(REWARD), 5)
+        x, y, w, h = d.client_rect(REWARD)
+        before = d.shot(x, y, w, h)
+        backdrop_click(d)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        if shots:
+            d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
+        check(reward_window(d) is not None, "the hundredth window is gone")
+        wait_for("the hundredth window in sight", lambda: np.array_equal(
+            d.shot(x, y, w, h), before), 5)
+        wait_for("green along every edge", d.edges_green, 5)
+        check(d.viewable(MAIN), "the main window does not show")
+        d.click(x + 80, y + 372)  # もっとやりたい
+        wait_for("the hundredth window gone", lambda: not reward_window(d), 5)
+        d.click_in(MAIN, 150, 390)
+        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+
+    def minimized():
+        d.minimize(MAIN)
+        try:
+            wait_for("the drill minimized", lambda: not d.viewable(MAIN), 3)
+        except Failure:
+            return "the window manager does not minimize the drill"
+        backdrop_click(d)
+        wait_for("the drill back", lambda: d.viewable(MAIN), 5)
+        wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        wait_for("green along every edge", d.edges_green, 5)
+
+    def second_launch():
+        first = d.program
+        # The drill neither active nor showing where the desktop can minimize it: the second
+        # launch must bring it back.
+        d.activate(CHOOSER)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        if results.get("minimized") == "ok":
+            d.minimize(MAIN)
+            wait_for("the drill minimized", lambda: not d.viewable(MAIN), 5)
+        second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(15)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            second.wait()
+            raise Failure("the second launch did not end")
+        check(code == 0, f"the second launch ended with status {code}")
+        check(first.poll() is None, "the first drill ended")
+        wait_for("the drill in front and active", lambda: d.keyboard_in(MAIN), 5)
+        check(len(d.windows(MAIN)) == 1, f"{len(d.windows(MAIN))} drills")
+        check(len(d.windows(BACKDROP)) == 1, "not one backdrop")
+        m, s = problem(tree)
+        d.type(str(m - s))
+        wait_feedback(tree, PRAISE)
+
+    scenario("startup", startup)
+    scenario("right_answer", right_answer)
+    scenario("reward_after_click", reward_after_click)
+    scenario("minimized", minimized)
+    scenario("second_launch", second_launch)
+    check(not failures, "; ".join(failures))
+
+
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     companion, patterns, no_files_no_network, end,
+                                     companion, patterns, screen_grows, no_files_no_network,
+                                     end,
                                      close_main]}
 
 
 def main():
     name, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    if name.startswith("startup_under_load:"):
+        startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
+                           session=name.split(":", 1)[1])
+        print(f"end-to-end {name}: ok")
+        return
+    if name.startswith("desktop:"):
+        session = name.split(":", 1)[1]
+        shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        with Desktop(session=session) as d:
+            try:
+                on_desktop(d, program, shots)
+            except Failure:
+                print(d.output(), file=sys.stderr)
+                raise
+        print(f"end-to-end on {session}: ok")
+        return
     shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)
     scenario = SCENARIOS[name]
-    if scenario is startup_under_load:
+    if scenario in (startup_under_load, screen_grows):
         scenario(None, program, shots)
     else:
         with Desktop() as d:
