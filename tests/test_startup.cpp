@@ -116,23 +116,31 @@ private slots:
         QCOMPARE(Drill.ProblemsDone, 1);
     }
 
-    // However late the window manager shows, sizes and exposes the backdrop, its settling
-    // poses no second problem: "やったかず" stays 0 at start.
+    // However late the window manager sizes the backdrop (after its border has gone, after the
+    // first problem), its settling poses no second problem: "やったかず" stays 0 at start.
     void settlingOfTheBackdropPosesNoSecondProblem_data() {
-        QTest::addColumn<int>("ticksBeforeExposure");
-        QTest::newRow("exposed at once") << 0;
-        QTest::newRow("exposed after the border change") << 2;
-        QTest::newRow("exposed after the first problem") << 6;
+        QTest::addColumn<int>("ticksBeforeSettling");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after the border change") << 2;
+        QTest::newRow("after the first problem") << 6;
+        QTest::newRow("well after the first problem") << 9;
     }
     void settlingOfTheBackdropPosesNoSecondProblem() {
-        QFETCH(int, ticksBeforeExposure);
-        tick(ticksBeforeExposure);
-        settle();
-        // A window manager that sizes the backdrop once more, after the frame has gone.
-        Form10->resize(Form10->width() - 1, Form10->height());
-        Form10->resize(Form10->screen()->geometry().size());
+        QFETCH(int, ticksBeforeSettling);
+        // Ticks as the loop delivers them, with the paints they ask for in between.
+        const auto ticks = [](int times) {
+            for (int i = 0; i < times; ++i) {
+                tick();
+                QCoreApplication::processEvents();
+            }
+        };
+        ticks(ticksBeforeSettling);
+        const QSize full = Form10->screen()->geometry().size();
+        Form10->resize(full - QSize(0, 32));
         QCoreApplication::processEvents();
-        tick(6 - ticksBeforeExposure + 100);
+        Form10->resize(full);
+        QCoreApplication::processEvents();
+        ticks(100);
         QCOMPARE(Drill.ProblemsDone, 1);
         QCOMPARE(DRIMOLA->Edit1->text(), QString("0"));
         QCOMPARE(DRIMOLA->Edit2->text(), QString("0"));
