@@ -23,7 +23,7 @@ const ui::WindowLayout windowLayout{
     .fixedSize = false,
     .keepsDrawing = true, // the wallpaper patterns
     // The window manager's own settling of the backdrop at start poses no second problem.
-    .settlingIsNoRepaint = true,
+    .ignoresSettling = true,
 };
 
 } // namespace

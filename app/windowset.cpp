@@ -42,7 +42,7 @@ void createWindowSet() {
     create(Form10)->showCoveringScreen();
 }
 
-void showMainWindow() { DRIMOLA->show(); }
+void showMainWindow() { DRIMOLA->showInFront(); }
 
 void bringMainWindowBack() {
     DRIMOLA->bringToFront();

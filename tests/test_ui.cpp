@@ -335,7 +335,7 @@ private slots:
                            .clientWidth = 50,
                            .clientHeight = 40,
                            .fixedSize = false,
-                           .settlingIsNoRepaint = true});
+                           .ignoresSettling = true});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -368,7 +368,7 @@ private slots:
                            .caption = "W",
                            .clientWidth = 50,
                            .clientHeight = 40,
-                           .settlingIsNoRepaint = true});
+                           .ignoresSettling = true});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -394,6 +394,34 @@ private slots:
         emit screen->geometryChanged(grown);
         QTRY_COMPARE(backdrop.geometry(), grown);
         QCOMPARE(fixed->pos(), QPoint(30, 0));
+    }
+
+    // Before any input, a window manager's own activation of the backdrop is not heard and the
+    // program's last request wins; a first click on it is heard with its press; after input
+    // every activation is heard.
+    void activationsBeforeAnyInputAreTheWindowManagers() {
+        ui::forgetInput();
+        ui::Window backdrop({.name = "B", .caption = "B", .clientWidth = 60, .clientHeight = 40,
+                             .ignoresSettling = true});
+        const auto drill = makeWindow("D", 100);
+        int heard = 0;
+        backdrop.onActivate([&] { ++heard; });
+        backdrop.show();
+        drill->show();
+        QVERIFY(QTest::qWaitForWindowExposed(drill.get()));
+        drill->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        backdrop.activateWindow(); // the window manager's doing
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        QCOMPARE(heard, 0);
+        QTest::mousePress(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(heard, 1);
+        QTest::mouseRelease(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        drill->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        backdrop.activateWindow();
+        QTRY_COMPARE(heard, 2);
+        ui::forgetInput();
     }
 
     // Raising without activation keeps the keyboard where it is and counts in the front order.

@@ -40,6 +40,8 @@ bool headless() { return QGuiApplication::platformName() == QLatin1String("offsc
 struct Activation {
     QPointer<Window> wanted;
     bool waiting = false;
+    // Whether the person at the screen has pressed a key or a button yet.
+    bool inputSeen = false;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -115,6 +117,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType())
             return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            activation().inputSeen = true;
         if (event->type() == QEvent::KeyPress) {
             Window* window = windowOf(watched);
             if (window && window->keyPreview())
@@ -155,7 +159,7 @@ Window::~Window() = default;
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
       keyPreview_(layout.keyPreview), onClose_(layout.onClose),
-      settlingIsNoRepaint_(layout.settlingIsNoRepaint), creationSerial_(++creationCounter) {
+      ignoresSettling_(layout.ignoresSettling), creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
@@ -172,6 +176,9 @@ Window::Window(const WindowLayout& layout)
     home_ = QPoint(layout.left, layout.top);
     if (layout.inputMethodOff)
         setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A window manager gives the keyboard to a window it maps unless told otherwise, perhaps
+    // after a later request for another window: only requests (bringToFront) activate.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (layout.keepsDrawing) {
         surface_ = std::make_unique<Surface>(this, layout.colour);
         // The kept drawing covers every pixel: no background fill first.
@@ -337,6 +344,18 @@ void Window::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
+    // Before any input, an activation is a window manager settling the program's windows
+    // of its own accord (GNOME Shell and KWin activate a full-screen window again some time
+    // after mapping it): the program's last request wins. A click that activates the window
+    // as the first input of all is heard with its press.
+    const Activation& a = activation();
+    if (ignoresSettling_ && !a.inputSeen) {
+        activationUnheard_ = true;
+        if (a.wanted && a.wanted != this && a.wanted->isVisible() && !a.waiting)
+            requestActivation(a.wanted);
+        return;
+    }
+    activationUnheard_ = false;
     if (activate_)
         guard(handlerName("FormActivate"), activate_);
 }
@@ -355,7 +374,7 @@ void Window::paintEvent(QPaintEvent* event) {
     const bool settling = settlingPaint();
     settling_ = false;
     repaintAsked_ = false;
-    if (!paint_ || (settling && settlingIsNoRepaint_))
+    if (!paint_ || (settling && ignoresSettling_))
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
     const ReportsAfterPaint later;
@@ -377,6 +396,16 @@ void Window::closeEvent(QCloseEvent* event) {
     }
 }
 
+void Window::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    // The press of a click that activated the window before any input; where the press comes
+    // first, the activation that follows is heard by itself.
+    const bool unheard = activationUnheard_;
+    activationUnheard_ = false;
+    if (unheard && isActiveWindow() && activate_)
+        guard(handlerName("FormActivate"), activate_);
+}
+
 void Window::keyPressEvent(QKeyEvent* event) {
     // Without key preview a window hears only the keys that come to it, not to a control.
     const QWidget* focus = focusWidget();
@@ -386,6 +415,8 @@ void Window::keyPressEvent(QKeyEvent* event) {
 }
 
 Window* requestedActiveWindow() { return activation().wanted; }
+
+void forgetInput() { activation().inputSeen = false; }
 
 void endProgram() { QCoreApplication::exit(0); }
 

@@ -42,9 +42,11 @@ struct WindowLayout {
     CloseRequest onClose = CloseRequest::Hide;
     // Keeps the program's own drawing on a surface of its own (see Surface).
     bool keepsDrawing = false;
-    // The paint handler hears only repaints, not the paints of the window system settling
-    // the window (see Window::settlingPaint).
-    bool settlingIsNoRepaint = false;
+    // The paint and activation handlers do not hear the window system settling the window:
+    // paints of its showing, resizing or change of state (see Window::settlingPaint), and an
+    // activation that a window manager gives before any key or button was pressed (the
+    // program's last request wins; a first click is heard with its press).
+    bool ignoresSettling = false;
 };
 
 class Surface;
@@ -116,6 +118,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -131,9 +134,10 @@ private:
     QPoint home_; // the layout's frame position
     bool covering_ = false;
     bool followingScreens_ = false;
-    bool settlingIsNoRepaint_;
+    bool ignoresSettling_;
     bool settling_ = false;
     bool repaintAsked_ = false;
+    bool activationUnheard_ = false;
     std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;
@@ -143,6 +147,8 @@ private:
 
 // The window that was asked last to become active, or none.
 Window* requestedActiveWindow();
+// As at start: no key or button pressed yet.
+void forgetInput();
 
 // Ends the event loop and with it the program.
 void endProgram();

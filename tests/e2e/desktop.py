@@ -262,13 +262,24 @@ class Desktop:
                                               ("org.gnome.Shell", "OverviewActive", *args)),
                                  None, 0, 5000, None)
 
+        def active():
+            try:
+                return shell_call("Get").unpack()[0]
+            except GLib.Error:
+                return None
+
+        # It opens the overview once its start-up animation is over; then it can be closed.
+        wait_for("GNOME Shell's overview open", lambda: active() is True, 60, 0.2)
+
         def closed():
             try:
                 shell_call("Set", GLib.Variant("b", False))
-                return not shell_call("Get").unpack()[0]
             except GLib.Error:
                 return False
-        wait_for("GNOME Shell's overview closed", closed, 60, 0.5)
+            return active() is False
+        wait_for("GNOME Shell's overview closed", closed, 30, 0.5)
+        # The overview slides away before the windows take input.
+        wait_for("the overview gone", lambda: active() is False, 10)
         self.shell_bus = bus
 
     def _make_panel(self):
@@ -403,7 +414,10 @@ class Desktop:
 
     def client_rect(self, title):
         """(x, y, width, height) of the client area on the screen."""
-        w = self.window(title)
+        return self.rect_of(self.window(title))
+
+    def rect_of(self, w):
+        """(x, y, width, height) of a window's client area on the screen."""
         if not w:
             return None
         geo = w.get_geometry()
@@ -490,10 +504,16 @@ class Desktop:
         return float(np.all(pixels == np.array(colour, dtype=np.uint8), axis=-1).mean())
 
     def edges_green(self):
-        """The backdrop's green along all four edges of the screen, every pixel."""
-        s = self.shot()
+        """The backdrop's green along all four edges of the screen, every pixel. A compositing
+        window manager may lay a window's faint shadow over it: green still."""
+        s = self.shot().astype(int)
         edges = [s[0, :], s[-1, :], s[:, 0], s[:, -1]]
-        return all(self.share(e, GREEN) == 1.0 for e in edges)
+        return all(self.greenish(e) for e in edges)
+
+    @staticmethod
+    def greenish(pixels):
+        r, g, b = pixels[..., 0], pixels[..., 1], pixels[..., 2]
+        return bool(np.all((r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12)))
 
     # --- acting ------------------------------------------------------------------------------
 

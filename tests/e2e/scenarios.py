@@ -488,17 +488,38 @@ def on_desktop(d, program, shots):
         wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
         m, s = problem(tree)
         d.type(str(m - s))
-        wait_for("the hundredth window", lambda: reward_window(d), 5)
+        reward = wait_for("the hundredth window", lambda: reward_window(d), 5)
         wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(REWARD), 5)
-        x, y, w, h = d.client_rect(REWARD)
-        before = d.shot(x, y, w, h)
+        # The reward windows and the companion share a caption: this one by its own handle.
+        x, y, w, h = d.rect_of(reward)
+        check((w, h) == (286, 412), f"a reward window of {w} × {h}")
+        # A compositor draws a newly mapped window a little later: wait for it to be at rest
+        # and no longer the main window that it covers.
+        main_there = d.shot(x, y, w, h)
+        last = [main_there]
+
+        def at_rest():
+            now = d.shot(x, y, w, h)
+            rest = np.array_equal(now, last[0]) and not np.array_equal(now, main_there)
+            last[0] = now
+            return rest
+        wait_for("the hundredth window drawn", at_rest, 5, 0.25)
+        before = last[0]
         backdrop_click(d)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
         check(reward_window(d) is not None, "the hundredth window is gone")
-        wait_for("the hundredth window in sight", lambda: np.array_equal(
-            d.shot(x, y, w, h), before), 5)
+        # In sight: as it showed before, but for a window manager's shading at its edges.
+        same = lambda: float(np.all(d.shot(x, y, w, h) == before, axis=-1).mean())
+        try:
+            wait_for("the hundredth window in sight", lambda: same() > 0.9, 5)
+        except Failure:
+            if shots:
+                from PIL import Image
+                Image.fromarray(np.ascontiguousarray(before)).save(
+                    os.path.join(shots, f"{d.session}-reward-before.png"))
+            raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
         wait_for("green along every edge", d.edges_green, 5)
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
