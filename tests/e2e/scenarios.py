@@ -493,18 +493,12 @@ def on_desktop(d, program, shots):
         # The reward windows and the companion share a caption: this one by its own handle.
         x, y, w, h = d.rect_of(reward)
         check((w, h) == (286, 412), f"a reward window of {w} × {h}")
-        # A compositor draws a newly mapped window a little later: wait for it to be at rest
-        # and no longer the main window that it covers.
-        main_there = d.shot(x, y, w, h)
-        last = [main_there]
-
-        def at_rest():
-            now = d.shot(x, y, w, h)
-            rest = np.array_equal(now, last[0]) and not np.array_equal(now, main_there)
-            last[0] = now
-            return rest
-        wait_for("the hundredth window drawn", at_rest, 5, 0.25)
-        before = last[0]
+        # What the window holds, whatever lies over it or however late a compositor draws it.
+        wait_for("the hundredth window's text", lambda: tree.find("100だいもできてりっぱだよ"), 5)
+        def drawn():  # its yellow heading is there
+            image = d.window_image(reward)
+            return [image] if image is not None and d.share(image, (255, 255, 0)) > 0.002 else None
+        before = wait_for("the hundredth window drawn", drawn, 5)[0]
         backdrop_click(d)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
         if shots:
