@@ -126,7 +126,7 @@ class Desktop:
         read_end, write_end = os.pipe()
         width, height = self.framebuffer
         self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                     f"{width}x{height}x24", "-nolisten", "tcp"],
+                     f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,))
         os.close(write_end)
         text = b""

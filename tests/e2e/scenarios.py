@@ -370,7 +370,9 @@ def screen_grows(d_unused, program, shots):
     without a window manager; the drill stays at its place."""
     for window_manager in (False, True):
         with Desktop(1280, 1024, window_manager=window_manager, framebuffer=(1600, 1200)) as d:
-            start_drill(d, program)
+            d.start(program, accessible=False)
+            wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+            wait_for("the first problem", lambda: problem_shown(d), 10)
             wait_for("green along every edge", d.edges_green, 5)
             d.resize_screen(1600, 1200)
             try:
@@ -430,6 +432,21 @@ def near(position, expected, tolerance=3):
     return all(abs(a - b) <= tolerance for a, b in zip(position, expected))
 
 
+def keyboard_stays_in(d, title, hold=1.0, timeout=10):
+    """Waits for the keyboard to be in a window and stay there for a while: GNOME Shell and
+    KWin activate the full-screen backdrop once more some time after mapping it (the program
+    hands the keyboard straight back), and a key typed just then would go to the backdrop."""
+    since = [None]
+
+    def held():
+        if not d.keyboard_in(title):
+            since[0] = None
+            return False
+        since[0] = since[0] or time.monotonic()
+        return time.monotonic() - since[0] >= hold
+    wait_for(f"the keyboard to stay in {title}", held, timeout)
+
+
 def backdrop_click(d):
     """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
     compositor: what its click-to-focus would do follows as a task bar's request."""
@@ -476,6 +493,7 @@ def on_desktop(d, program, shots):
         return f"main window at {frame}, edges green, counters 0 0"
 
     def right_answer():
+        keyboard_stays_in(d, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
         wait_feedback(tree, PRAISE)
@@ -485,7 +503,7 @@ def on_desktop(d, program, shots):
 
     def reward_after_click():
         tree.set_field("すぐできたかず", "99")
-        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+        keyboard_stays_in(d, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
         reward = wait_for("the hundredth window", lambda: reward_window(d), 5)
