@@ -79,7 +79,25 @@ void requestActivation(Window* w) {
     });
 }
 
+// A window manager may map the full-screen window after the program's other windows (GNOME
+// Shell does, well after them): they go back over it, in the order they came to the front.
+void keepAboveCovering() {
+    std::vector<Window*> others;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(top);
+        if (window && !window->covering() && window->isVisible())
+            others.push_back(window);
+    }
+    std::sort(others.begin(), others.end(), [](const Window* a, const Window* b) {
+        return a->frontSerial() < b->frontSerial();
+    });
+    for (Window* window : others)
+        window->raise();
+}
+
 void exposed(Window* w) {
+    if (w->covering() && !headless())
+        keepAboveCovering();
     const Activation& a = activation();
     if (a.waiting && a.wanted == w && onScreen(w))
         carryOut(w);
