@@ -454,7 +454,14 @@ def in_sight(d, w, share=0.9):
     if own is None:
         return False
     x, y, width, height = d.rect_of(w)
-    return float(np.all(d.shot(x, y, width, height) == own, axis=-1).mean()) >= share
+    return alike(d.shot(x, y, width, height), own) >= share
+
+
+def alike(shown, own):
+    """The share of pixels that show as the window holds them, give or take the shading that
+    a compositing window manager lays along a window's edges."""
+    close = np.abs(shown.astype(int) - own.astype(int)).max(axis=-1) <= 24
+    return float(close[8:-8, 8:-8].mean())
 
 
 def backdrop_click(d):
@@ -535,7 +542,7 @@ def on_desktop(d, program, shots):
             d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
         check(reward_window(d) is not None, "the hundredth window is gone")
         # In sight: as it showed before, but for a window manager's shading at its edges.
-        same = lambda: float(np.all(d.shot(x, y, w, h) == before, axis=-1).mean())
+        same = lambda: alike(d.shot(x, y, w, h), before)
         try:
             wait_for("the hundredth window in sight", lambda: same() > 0.9, 5)
         except Failure:
