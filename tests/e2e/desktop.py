@@ -463,6 +463,8 @@ class Desktop:
         """An RGB array of a part of the screen."""
         w = w or self.width
         h = h or self.height
+        if self.session == "gnome-wayland":
+            return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
         if self.wayland:
             return self._composed(x, y, w, h)
         raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)

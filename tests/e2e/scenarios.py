@@ -467,9 +467,10 @@ def alike(shown, own):
 def backdrop_click(d):
     """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
     compositor: what its click-to-focus would do follows as a task bar's request."""
-    d.click(*BACKDROP_SPOT)
     if d.wayland:
+        # The compositor focuses before the press reaches the window.
         d.activate(BACKDROP)
+    d.click(*BACKDROP_SPOT)
 
 
 def on_desktop(d, program, shots):
