@@ -25,9 +25,9 @@ OneInstance::Outcome OneInstance::claim() {
         return Outcome::NoBus;
     // The object answers before the name is taken, so no caller ever finds the name without it.
     bus_.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
-    const auto reply = bus_.interface()->registerService(
-        busName, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const auto reply =
+        bus_.interface()->registerService(busName, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         owner_ = true;
         return Outcome::First;
@@ -35,8 +35,8 @@ OneInstance::Outcome OneInstance::claim() {
     bus_.unregisterObject(objectPath);
     if (!reply.isValid())
         return Outcome::NoBus;
-    const QDBusMessage call = QDBusMessage::createMethodCall(busName, objectPath, busName,
-                                                             QStringLiteral("Activate"));
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(busName, objectPath, busName, QStringLiteral("Activate"));
     const QDBusMessage answer = bus_.call(call, QDBus::Block, 5000);
     // A drill that holds the name but does not answer (hung, or ending just now): better a
     // second drill than none.

@@ -20,9 +20,9 @@ class OneInstance : public QObject {
 
 public:
     enum class Outcome {
-        First,       // the name is ours: start the drill
-        HandedOver,  // a running drill was asked to come to the front: end with status 0
-        NoBus,       // no session bus: start as without one
+        First,      // the name is ours: start the drill
+        HandedOver, // a running drill was asked to come to the front: end with status 0
+        NoBus,      // no session bus: start as without one
     };
 
     // comeToFront runs in the first drill whenever a later launch asks for it.

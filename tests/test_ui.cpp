@@ -390,7 +390,8 @@ private slots:
         QCOMPARE(backdrop.geometry(), screen->geometry());
         QVERIFY(backdrop.windowState().testFlag(Qt::WindowFullScreen));
         fixed->move(200, 300); // as a window manager does when the screen changes
-        const QRect grown(0, 0, screen->geometry().width() + 320, screen->geometry().height() + 256);
+        const QRect grown(0, 0, screen->geometry().width() + 320,
+                          screen->geometry().height() + 256);
         emit screen->geometryChanged(grown);
         QTRY_COMPARE(backdrop.geometry(), grown);
         QCOMPARE(fixed->pos(), QPoint(30, 0));
@@ -401,7 +402,10 @@ private slots:
     // every activation is heard.
     void activationsBeforeAnyInputAreTheWindowManagers() {
         ui::forgetInput();
-        ui::Window backdrop({.name = "B", .caption = "B", .clientWidth = 60, .clientHeight = 40,
+        ui::Window backdrop({.name = "B",
+                             .caption = "B",
+                             .clientWidth = 60,
+                             .clientHeight = 40,
                              .ignoresSettling = true});
         const auto drill = makeWindow("D", 100);
         int heard = 0;

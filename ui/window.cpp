@@ -88,9 +88,8 @@ void keepAboveCovering() {
         if (window && !window->covering() && window->isVisible())
             others.push_back(window);
     }
-    std::sort(others.begin(), others.end(), [](const Window* a, const Window* b) {
-        return a->frontSerial() < b->frontSerial();
-    });
+    std::sort(others.begin(), others.end(),
+              [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
     for (Window* window : others)
         window->raise();
 }
