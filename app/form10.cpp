@@ -12,7 +12,7 @@ TForm10* Form10 = nullptr;
 
 namespace {
 
-// The normal bounds play no part: the backdrop is shown maximized.
+// The normal bounds play no part: the backdrop is shown full screen.
 const ui::WindowLayout windowLayout{
     .name = QStringLiteral("Form10"),
     .caption = QStringLiteral("Form10"),
