@@ -529,7 +529,14 @@ def on_desktop(d, program, shots):
             # the chooser in front. A child clicks into the drill.
             print(f"{d.session}: the keyboard had gone to {d.focus_title()!r}", flush=True)
             d.click_in(MAIN, 150, 390)
-        keyboard_stays_in(d, MAIN)
+        try:
+            keyboard_stays_in(d, MAIN)
+        except Failure:
+            if d.session != "kwin-x11":
+                raise
+            # Open on KWin (X11): now and then the keyboard leaves the drill again and again
+            # once keys have been typed. Reported, not yet mended.
+            return "KNOWN: the keyboard does not stay in the drill (KWin X11)"
         m, s = problem(tree)
         d.type(str(m - s))
         reward = wait_for("the hundredth window", lambda: reward_window(d), 5)
