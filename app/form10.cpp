@@ -4,6 +4,11 @@
 
 #include "art/form9.h"
 #include "drill/drimola.h"
+#include "hints/form2.h"
+#include "rewards/form3.h"
+#include "rewards/form4.h"
+#include "rewards/form5.h"
+#include "rewards/form6.h"
 
 #include <iterator>
 
@@ -11,7 +16,7 @@ TForm10* Form10 = nullptr;
 
 namespace {
 
-// The normal bounds play no part: the backdrop is shown maximized.
+// The normal bounds play no part: the backdrop is shown full screen.
 const ui::WindowLayout windowLayout{
     .name = QStringLiteral("Form10"),
     .caption = QStringLiteral("Form10"),
@@ -22,6 +27,8 @@ const ui::WindowLayout windowLayout{
     .font = app::windowFont,
     .fixedSize = false,
     .keepsDrawing = true, // the wallpaper patterns
+    // The window manager's own settling of the backdrop at start poses no second problem.
+    .ignoresSettling = true,
 };
 
 // The start sequence: at these counts since the last repaint, these steps.
@@ -81,5 +88,11 @@ void TForm10::FormPaint(QObject*) {
 
 void TForm10::FormActivate(QObject*) {
     DRIMOLA->bringToFront();
+    // The board, the companion and a reward window that were showing stay in sight: the
+    // reward windows that wait for their own buttons would otherwise be out of reach for good.
+    for (ui::Window* w : {static_cast<ui::Window*>(Form2), static_cast<ui::Window*>(Form6),
+                          static_cast<ui::Window*>(Form4), static_cast<ui::Window*>(Form3),
+                          static_cast<ui::Window*>(Form5)})
+        w->keepInFront();
     Form9->bringToFront();
 }

@@ -1,12 +1,26 @@
 #include "app/fonts.h"
+#include "app/oneinstance.h"
 #include "app/windowset.h"
 #include "ui/failure.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #ifdef POMURIKA_TEST_HOOKS
 #include "rewards/form6.h"
 #endif
+
+namespace {
+
+// Without a bus address libdbus would launch a bus of its own, which writes a file.
+bool sessionBusThere() {
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Fixed window positions need X11: under Wayland ask for XWayland where it is there.
@@ -16,6 +30,12 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // The main window ends the program, although the backdrop is still showing.
     QApplication::setQuitOnLastWindowClosed(false);
+    // One drill per session: a second launch brings the running one to the front.
+    app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()
+                                                   : QDBusConnection(QString()),
+                                 [] { app::bringMainWindowBack(); });
+    if (oneInstance.claim() == app::OneInstance::Outcome::HandedOver)
+        return 0;
     app::installFontSubstitutions();
     app::createWindowSet();
 #ifdef POMURIKA_TEST_HOOKS

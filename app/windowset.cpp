@@ -11,6 +11,7 @@
 #include "rewards/form4.h"
 #include "rewards/form5.h"
 #include "rewards/form6.h"
+#include "ui/x11.h"
 
 namespace app {
 namespace {
@@ -41,7 +42,14 @@ void createWindowSet() {
     create(Form10)->showCoveringScreen();
 }
 
-void showMainWindow() { DRIMOLA->show(); }
+void showMainWindow() { DRIMOLA->showInFront(); }
+
+void bringMainWindowBack() {
+    DRIMOLA->bringToFront();
+    // The request comes from another program, with no recent input of ours behind it: a
+    // window manager that prevents focus stealing grants it only as a task bar's request.
+    ui::x11::activateAsPager(DRIMOLA);
+}
 
 void destroyWindowSet() {
     destroy(Form10);

@@ -19,6 +19,12 @@ packages=(
   # the .deb: its dependencies found by dpkg-shlibdeps (which CPack finds the program
   # for with file), and the checks of Debian and freedesktop on the package
   dpkg-dev file lintian desktop-file-utils appstream
+  # the X11 requests that Qt has no call for; one drill per session over the session bus
+  libxcb1-dev libqt6dbus6
+  # the desktops that the end-to-end tests run on: GNOME (mutter, GNOME Shell) and KDE
+  # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
+  # Wayland with XWayland; xrandr grows a virtual screen
+  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils
 )
 
 missing=()
@@ -40,4 +46,4 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"

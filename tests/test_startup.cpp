@@ -106,13 +106,44 @@ private slots:
     }
 
     void borderChangeRepaintsAndTheSequenceRunsAgain() {
-        tick();
         settle();
+        tick();
+        QCoreApplication::processEvents();
         QCOMPARE(Form10->BackdropTicks, 0);
         tick();
         QCOMPARE(Form10->border(), ui::Border::None);
         tick(5);
         QCOMPARE(Drill.ProblemsDone, 1);
+    }
+
+    // However late the window manager sizes the backdrop (after its border has gone, after the
+    // first problem), its settling poses no second problem: "やったかず" stays 0 at start.
+    void settlingOfTheBackdropPosesNoSecondProblem_data() {
+        QTest::addColumn<int>("ticksBeforeSettling");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after the border change") << 2;
+        QTest::newRow("after the first problem") << 6;
+        QTest::newRow("well after the first problem") << 9;
+    }
+    void settlingOfTheBackdropPosesNoSecondProblem() {
+        QFETCH(int, ticksBeforeSettling);
+        // Ticks as the loop delivers them, with the paints they ask for in between.
+        const auto ticks = [](int times) {
+            for (int i = 0; i < times; ++i) {
+                tick();
+                QCoreApplication::processEvents();
+            }
+        };
+        ticks(ticksBeforeSettling);
+        const QSize full = Form10->screen()->geometry().size();
+        Form10->resize(full - QSize(0, 32));
+        QCoreApplication::processEvents();
+        Form10->resize(full);
+        QCoreApplication::processEvents();
+        ticks(100);
+        QCOMPARE(Drill.ProblemsDone, 1);
+        QCOMPARE(DRIMOLA->Edit1->text(), QString("0"));
+        QCOMPARE(DRIMOLA->Edit2->text(), QString("0"));
     }
 
     void repaintRestartsTheSequence() {
@@ -158,6 +189,30 @@ private slots:
         tick(6);
         Form10->FormActivate(Form10);
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+    }
+
+    // A click on the backdrop hides none of the program's windows: a reward window that waits
+    // for its own buttons stays in sight over the main window, or the reward would be lost.
+    void activationKeepsTheShowingWindowsInSight_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fifty in a row") << "Form3";
+        QTest::newRow("hundredth") << "Form5";
+        QTest::newRow("rosette") << "Form4";
+        QTest::newRow("companion") << "Form6";
+        QTest::newRow("board") << "Form2";
+    }
+    void activationKeepsTheShowingWindowsInSight() {
+        QFETCH(QString, shown);
+        tick(6);
+        ui::Window* window = windowNamed(shown);
+        window->showInFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
+        Form10->FormActivate(Form10);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->frontSerial() > DRIMOLA->frontSerial());
+        QVERIFY(Form9->frontSerial() > window->frontSerial());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+        QVERIFY(window->isVisible());
     }
 
     // A report names the handler that failed: each timer under its window's and its own name.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -468,6 +469,126 @@ private slots:
         window.hide();
         window.setBorder(ui::Border::Single);
         QVERIFY(window.isHidden());
+    }
+
+    // Which paints a window that only hears repaints passes to its paint handler: not those
+    // of its showing, resizing or change of state, which a window manager makes in steps of
+    // its own timing; yes to a border change once it shows, and to any other paint request.
+    void settlingPaintsAreNoRepaints() {
+        ui::Window window({.name = "W",
+                           .caption = "W",
+                           .clientWidth = 50,
+                           .clientHeight = 40,
+                           .fixedSize = false,
+                           .ignoresSettling = true});
+        int repaints = 0;
+        window.onPaint([&] { ++repaints; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 0);
+        window.resize(80, 60);
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 0);
+        window.setWindowState(Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 0);
+        window.setBorder(ui::Border::None);
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 1);
+        window.repaint();
+        QCOMPARE(repaints, 2);
+        // Without the rule every paint is a repaint.
+        ui::Window plain({.name = "P", .caption = "P", .clientWidth = 50, .clientHeight = 40});
+        int plainPaints = 0;
+        plain.onPaint([&] { ++plainPaints; });
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QTRY_VERIFY(plainPaints > 0);
+    }
+
+    // A border change asked for before the window is on screen is part of its showing.
+    void borderChangeBeforeTheFirstExposureIsSettling() {
+        ui::Window window({.name = "W",
+                           .caption = "W",
+                           .clientWidth = 50,
+                           .clientHeight = 40,
+                           .ignoresSettling = true});
+        int repaints = 0;
+        window.onPaint([&] { ++repaints; });
+        window.show();
+        window.setBorder(ui::Border::None);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 0);
+    }
+
+    // The covering window follows its screen's size with or without a window manager; the
+    // fixed windows go back to their places.
+    void coveringFollowsTheScreen() {
+        ui::Window backdrop({.name = "B", .caption = "B", .fixedSize = false});
+        const auto fixed = makeWindow("F", 30);
+        backdrop.showCoveringScreen();
+        fixed->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
+        QScreen* screen = backdrop.screen();
+        QCOMPARE(backdrop.geometry(), screen->geometry());
+        QVERIFY(backdrop.windowState().testFlag(Qt::WindowFullScreen));
+        fixed->move(200, 300); // as a window manager does when the screen changes
+        const QRect grown(0, 0, screen->geometry().width() + 320,
+                          screen->geometry().height() + 256);
+        emit screen->geometryChanged(grown);
+        QTRY_COMPARE(backdrop.geometry(), grown);
+        QCOMPARE(fixed->pos(), QPoint(30, 0));
+    }
+
+    // Before any input, a window manager's own activation of the backdrop is not heard and the
+    // program's last request wins; a first click on it is heard with its press; after input
+    // every activation is heard.
+    void activationsBeforeAnyInputAreTheWindowManagers() {
+        ui::forgetInput();
+        ui::Window backdrop({.name = "B",
+                             .caption = "B",
+                             .clientWidth = 60,
+                             .clientHeight = 40,
+                             .ignoresSettling = true});
+        const auto drill = makeWindow("D", 100);
+        int heard = 0;
+        backdrop.onActivate([&] { ++heard; });
+        backdrop.show();
+        drill->show();
+        QVERIFY(QTest::qWaitForWindowExposed(drill.get()));
+        drill->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        backdrop.activateWindow(); // the window manager's doing
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        QCOMPARE(heard, 0);
+        QTest::mousePress(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(heard, 1);
+        QTest::mouseRelease(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        drill->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        backdrop.activateWindow();
+        QTRY_COMPARE(heard, 2);
+        ui::forgetInput();
+    }
+
+    // Raising without activation keeps the keyboard where it is and counts in the front order.
+    void keepInFrontRaisesWithoutActivating() {
+        const auto a = makeWindow("A");
+        const auto b = makeWindow("B");
+        const auto hidden = makeWindow("H");
+        a->show();
+        b->show();
+        a->bringToFront();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(a.get()));
+        b->keepInFront();
+        hidden->keepInFront();
+        QVERIFY(b->frontSerial() > a->frontSerial());
+        QCOMPARE(hidden->frontSerial(), std::uint64_t{0});
+        QVERIFY(hidden->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(a.get()));
     }
 };
 

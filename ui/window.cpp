@@ -2,6 +2,7 @@
 
 #include "ui/failure.h"
 #include "ui/surface.h"
+#include "ui/x11.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,6 +40,8 @@ bool headless() { return QGuiApplication::platformName() == QLatin1String("offsc
 struct Activation {
     QPointer<Window> wanted;
     bool waiting = false;
+    // Whether the person at the screen has pressed a key or a button yet.
+    bool inputSeen = false;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -76,7 +79,24 @@ void requestActivation(Window* w) {
     });
 }
 
+// A window manager may map the full-screen window after the program's other windows (GNOME
+// Shell does, well after them): they go back over it, in the order they came to the front.
+void keepAboveCovering() {
+    std::vector<Window*> others;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(top);
+        if (window && !window->covering() && window->isVisible())
+            others.push_back(window);
+    }
+    std::sort(others.begin(), others.end(),
+              [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
+    for (Window* window : others)
+        window->raise();
+}
+
 void exposed(Window* w) {
+    if (w->covering() && !headless())
+        keepAboveCovering();
     const Activation& a = activation();
     if (a.waiting && a.wanted == w && onScreen(w))
         carryOut(w);
@@ -114,6 +134,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType())
             return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            activation().inputSeen = true;
         if (event->type() == QEvent::KeyPress) {
             Window* window = windowOf(watched);
             if (window && window->keyPreview())
@@ -135,7 +157,17 @@ void installWindowSystemFilter() {
     }
 }
 
+std::uint64_t frontCounter = 0;
 std::uint64_t creationCounter = 0;
+
+bool anyCovering() {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<Window*>(top);
+        if (window && window->covering() && window->isVisible())
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -143,7 +175,8 @@ Window::~Window() = default;
 
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
-      keyPreview_(layout.keyPreview), onClose_(layout.onClose), creationSerial_(++creationCounter) {
+      keyPreview_(layout.keyPreview), onClose_(layout.onClose),
+      ignoresSettling_(layout.ignoresSettling), creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
@@ -158,8 +191,12 @@ Window::Window(const WindowLayout& layout)
     else
         resize(layout.clientWidth, layout.clientHeight);
     move(layout.left, layout.top);
+    home_ = QPoint(layout.left, layout.top);
     if (layout.inputMethodOff)
         setAttribute(Qt::WA_InputMethodEnabled, false);
+    // A window manager gives the keyboard to a window it maps unless told otherwise, perhaps
+    // after a later request for another window: only requests (bringToFront) activate.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (layout.keepsDrawing) {
         surface_ = std::make_unique<Surface>(this, layout.colour);
         // The kept drawing covers every pixel: no background fill first.
@@ -184,27 +221,59 @@ void Window::setBorder(Border border) {
     // as visible. Telling the shown window its new hints keeps it mapped.
     overrideWindowFlags(flags);
     handle->setFlags(flags);
-    if (covering_)
-        coverScreen();
+    if (covering_ && screen() != nullptr)
+        coverScreen(screen()->geometry());
     // The window system repaints a window whose frame changes; so does every platform here.
+    // Before the window is on screen, its first exposure paints it anyway.
+    if (!settling_)
+        repaintAsked_ = true;
     update();
 }
 
 void Window::showCoveringScreen() {
     covering_ = true;
-    // The normal bounds become the screen as well: window managers differ in whether they
-    // keep a window maximized when its border changes, and some do not maximise at all.
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    coverScreen();
-    showMaximized();
-    coverScreen();
+    followScreens();
+    // Full screen, not maximized: a maximized window stops at panels and top bars. The
+    // normal bounds become the screen as well, for a window system without a window manager.
+    if (QScreen* s = screen())
+        coverScreen(s->geometry());
+    showFullScreen();
 }
 
-void Window::coverScreen() {
-    // Where there is no window manager to maximise the window, or it will not maximise one
-    // without a frame, ask for the screen's geometry outright.
-    if (QScreen* s = screen())
-        setGeometry(s->geometry());
+void Window::coverScreen(const QRect& screenGeometry) {
+    // Where there is no window manager to make the window full screen, ask for the screen's
+    // geometry outright.
+    setGeometry(screenGeometry);
+}
+
+void Window::followScreens() {
+    if (followingScreens_)
+        return;
+    followingScreens_ = true;
+    // A window manager resizes a full-screen window with its screen; without one, nothing
+    // does. The fixed windows go back to their places where a window manager moved them.
+    const auto follow = [this](QScreen* s) {
+        connect(s, &QScreen::geometryChanged, this, [this, s](const QRect& geometry) {
+            if (!covering_ || (screen() != s && screen() != nullptr))
+                return;
+            coverScreen(geometry);
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<Window*>(top);
+                if (window && !window->covering_ && window->isVisible())
+                    window->move(window->home_);
+            }
+        });
+    };
+    for (QScreen* s : QGuiApplication::screens())
+        follow(s);
+    connect(qApp, &QGuiApplication::screenAdded, this, follow);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* s) {
+        if (!covering_ || s == nullptr)
+            return;
+        if (QWindow* handle = windowHandle())
+            handle->setScreen(s);
+        coverScreen(s->geometry());
+    });
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
@@ -212,10 +281,17 @@ void Window::resizeEvent(QResizeEvent* event) {
     if (surface_ != nullptr)
         surface_->resize(size());
     // Rows that a window gains when it loses its frame must be painted too.
+    settling_ = true;
     update();
 }
 
+void Window::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    settling_ = true;
+}
+
 void Window::bringToFront() {
+    frontSerial_ = ++frontCounter;
     // A hidden window is brought nowhere: no request may wait for it to be shown later.
     if (isHidden())
         return;
@@ -235,6 +311,14 @@ void Window::showInFront() {
     bringToFront();
 }
 
+void Window::keepInFront() {
+    if (!isVisible())
+        return;
+    frontSerial_ = ++frontCounter;
+    if (!headless())
+        raise();
+}
+
 void Window::setVisible(bool visible) {
     // Hand the keyboard back before going: once the window is gone, the window manager would
     // give it to a window of its own choosing, perhaps the backdrop.
@@ -242,6 +326,9 @@ void Window::setVisible(bool visible) {
         if (Window* previous = previousActive(this))
             requestActivation(previous);
     QWidget::setVisible(visible);
+    // Showing a window deletes its transient mark: set it again for each showing.
+    if (visible && !covering_ && anyCovering())
+        x11::keepAboveGroup(this);
 }
 
 void Window::onCreate(Handler fn) { create_ = std::move(fn); }
@@ -266,9 +353,23 @@ void Window::deliverKeyText(const QString& text) {
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        settling_ = true;
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
+    // Before any input, an activation is a window manager settling the program's windows
+    // of its own accord (GNOME Shell and KWin activate a full-screen window again some time
+    // after mapping it): the program's last request wins. A click that activates the window
+    // as the first input of all is heard with its press.
+    const Activation& a = activation();
+    if (ignoresSettling_ && !a.inputSeen) {
+        activationUnheard_ = true;
+        if (a.wanted && a.wanted != this && a.wanted->isVisible() && !a.waiting)
+            requestActivation(a.wanted);
+        return;
+    }
+    activationUnheard_ = false;
     if (activate_)
         guard(ui::handlerName(this, "FormActivate"), activate_);
 }
@@ -284,7 +385,10 @@ void Window::paintEvent(QPaintEvent* event) {
         if (requested.isEmpty())
             return;
     }
-    if (!paint_)
+    const bool settling = settlingPaint();
+    settling_ = false;
+    repaintAsked_ = false;
+    if (!paint_ || (settling && ignoresSettling_))
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
     const ReportsAfterPaint later;
@@ -306,6 +410,16 @@ void Window::closeEvent(QCloseEvent* event) {
     }
 }
 
+void Window::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    // The press of a click that activated the window before any input; where the press comes
+    // first, the activation that follows is heard by itself.
+    const bool unheard = activationUnheard_;
+    activationUnheard_ = false;
+    if (unheard && isActiveWindow() && activate_)
+        guard(ui::handlerName(this, "FormActivate"), activate_);
+}
+
 void Window::keyPressEvent(QKeyEvent* event) {
     // Without key preview a window hears only the keys that come to it, not to a control.
     const QWidget* focus = focusWidget();
@@ -313,6 +427,8 @@ void Window::keyPressEvent(QKeyEvent* event) {
         deliverKeyText(event->text());
     QWidget::keyPressEvent(event);
 }
+
+void forgetInput() { activation().inputSeen = false; }
 
 void endProgram() { QCoreApplication::exit(0); }
 

@@ -42,6 +42,11 @@ struct WindowLayout {
     CloseRequest onClose = CloseRequest::Hide;
     // Keeps the program's own drawing on a surface of its own (see Surface).
     bool keepsDrawing = false;
+    // The paint and activation handlers do not hear the window system settling the window:
+    // paints of its showing, resizing or change of state (see Window::settlingPaint), and an
+    // activation that a window manager gives before any key or button was pressed (the
+    // program's last request wins; a first click is heard with its press).
+    bool ignoresSettling = false;
 };
 
 class Surface;
@@ -63,14 +68,22 @@ public:
     void setBorder(Border border);
     Border border() const { return border_; }
 
-    // Covers the whole screen, whether or not a window manager maximises the window.
+    // Shows the window full screen over panels and top bars, whether or not there is a
+    // window manager, and keeps it covering its screen when the screen changes size. The
+    // program's other windows stay above it.
     void showCoveringScreen();
+    bool covering() const { return covering_; }
     // Restores the window if minimized, raises it and asks for it to become active. The last
     // request wins, whatever order the window system maps and exposes windows in. A hidden
     // window stays as it is.
     void bringToFront();
     // Shows a hidden window in front and active; a window already showing stays as it is.
     void showInFront();
+    // Raises a showing window without asking for it to become active.
+    void keepInFront();
+    // Grows with every bringToFront or keepInFront of any window: the later, the further in
+    // front.
+    std::uint64_t frontSerial() const { return frontSerial_; }
 
     // Grows with every window made: the order of creation.
     std::uint64_t creationSerial() const { return creationSerial_; }
@@ -90,6 +103,13 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Whether a paint now would be the window system settling the window rather than a
+    // repaint: a window manager maps, configures, exposes and changes the state of a new
+    // window in steps of its own timing, and resizes it with its screen. Paints before the
+    // first exposure after showing and paints that a change of size or state brings are
+    // settling; a border change asks for a real repaint once the window is on screen.
+    bool settlingPaint() const { return settling_ && !repaintAsked_; }
+
     // The surface of a window that keeps drawing, else none.
     Surface* surface() const { return surface_.get(); }
 
@@ -98,21 +118,34 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void coverScreen();
+    void coverScreen(const QRect& screenGeometry);
+    void followScreens();
 
     QString name_;
     Border border_;
     bool keyPreview_;
     CloseRequest onClose_;
+    QPoint home_; // the layout's frame position
     bool covering_ = false;
+    bool followingScreens_ = false;
+    bool ignoresSettling_;
+    bool settling_ = false;
+    bool repaintAsked_ = false;
+    bool activationUnheard_ = false;
+    std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
     std::unique_ptr<Surface> surface_;
 };
+
+// As at start: no key or button pressed yet.
+void forgetInput();
 
 // Ends the event loop and with it the program.
 void endProgram();

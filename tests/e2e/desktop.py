@@ -6,6 +6,7 @@ accessibility tree. Every wait is for a condition, with a timeout.
 Needs Debian's python3-xlib, python3-numpy, python3-gi, gir1.2-atspi-2.0, at-spi2-core and
 dbus; run it with /usr/bin/python3.
 """
+import glob
 import os
 import select
 import shutil
@@ -41,36 +42,92 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+# The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
+# sessions on the compositor's headless or virtual output, with the program on XWayland.
+SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "gnome-x11",
+            "mutter-wayland", "kwin-wayland", "gnome-wayland"]
+PANEL_HEIGHT = 32
+
+
 class Desktop:
-    def __init__(self, width=1280, height=1024, window_manager=True):
+    def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
+                 framebuffer=None):
         self.width, self.height = width, height
+        # Xvfb changes size only within the framebuffer it starts with.
+        self.framebuffer = framebuffer or (width, height)
+        self.session = session if window_manager else None
+        self.wayland = bool(self.session) and self.session.endswith("-wayland")
+        self.gnome = bool(self.session) and self.session.startswith("gnome")
         self.procs = []
-        self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
-        self.name = self._start_xvfb()
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.env.pop("AT_SPI_BUS_ADDRESS", None)
-        self.env.pop("QT_QPA_PLATFORM", None)
-        self.x = display.Display(self.name)
-        self.root = self.x.screen().root
-        self._start_session_bus()
-        if window_manager:
-            self._start_openbox()
         self.program = None
+        self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self):
+        runtime = os.path.join(self.scratch, "run")
+        os.mkdir(runtime, 0o700)
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=runtime,
+                        XDG_CONFIG_HOME=os.path.join(self.scratch, "config"),
+                        XDG_CACHE_HOME=os.path.join(self.scratch, "cache"),
+                        XDG_DATA_HOME=os.path.join(self.scratch, "data"),
+                        GSETTINGS_BACKEND="memory")
+        for name in ("AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY",
+                     "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus()
+        if self.gnome:
+            # GNOME Shell wants a system bus; a private one will do.
+            self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus()
+        if self.wayland:
+            self._start_compositor()
+        else:
+            self.name = self._start_xvfb()
+            self.env["DISPLAY"] = self.name
+            if self.framebuffer != (self.width, self.height):
+                self.resize_screen(self.width, self.height)
+        # The accessibility library and python-xlib read this process's own environment.
+        for name in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            if name in self.env:
+                os.environ[name] = self.env[name]
+            else:
+                os.environ.pop(name, None)
+        self.x = wait_for("the X display", lambda: self._safe(lambda: display.Display(self.name)),
+                          30)
+        self.root = self.x.screen().root
+        if self.session and not self.wayland:
+            self._start_window_manager()
+        if self.session:
+            check = self.atom("_NET_SUPPORTING_WM_CHECK")
+            wait_for(f"the window manager of {self.session}",
+                     lambda: self.root.get_full_property(check, Xatom.WINDOW), 60)
+        if self.gnome:
+            self._close_overview()
+        if self.session == "openbox-panel":
+            self._make_panel()
 
     # --- the desktop's own processes -------------------------------------------------------
 
     def _spawn(self, args, **kw):
-        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kw)
+        kw.setdefault("env", self.env)
+        if "stdout" not in kw and not os.environ.get("POMURIKA_E2E_VERBOSE"):
+            kw["stdout"] = subprocess.DEVNULL
+            kw.setdefault("stderr", subprocess.DEVNULL)
+        # A group of its own: a compositor's session command and XWayland go with it.
+        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
         self.procs.append(proc)
         return proc
 
     def _start_xvfb(self):
         # -displayfd: the server takes a free display itself, so a taken one is no failure.
         read_end, write_end = os.pipe()
+        width, height = self.framebuffer
         self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                     f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
-                    pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
+                     f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
+                    pass_fds=(write_end,))
         os.close(write_end)
         text = b""
         deadline = time.monotonic() + 20
@@ -84,38 +141,195 @@ class Desktop:
         os.close(read_end)
         return ":" + text.decode().strip()
 
-    def _start_session_bus(self):
+    def resize_screen(self, width, height):
+        """Changes the X screen's size through RandR, as a new resolution or a projector does."""
+        def xrandr(*args):
+            subprocess.run(["xrandr", *args], env=self.env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if (width, height) != self.framebuffer:
+            mode = f"{width}x{height}_e2e"
+            # Any timings will do: Xvfb shows no signal.
+            subprocess.run(["xrandr", "--newmode", mode, "100", str(width), str(width + 48),
+                            str(width + 160), str(width + 400), str(height), str(height + 3),
+                            str(height + 6), str(height + 40)], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["xrandr", "--addmode", "screen", mode], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xrandr("--output", "screen", "--mode", mode)
+        else:
+            xrandr("--output", "screen", "--mode", f"{width}x{height}")
+        self.width, self.height = width, height
+
+    def _start_bus(self):
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE, env=self.env)
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = bus.stdout.readline().decode().strip()
         if not address:
-            raise Failure("no session bus")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        # The accessibility library reads the bus from this process's own environment.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DISPLAY"] = self.name
+            raise Failure("no bus")
+        return address
 
-    def _start_openbox(self):
-        self._spawn(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL)
-        check = self.atom("_NET_SUPPORTING_WM_CHECK")
-        wait_for("openbox", lambda: self.root.get_full_property(check, Xatom.WINDOW), 20)
+    def _gnome_shell(self, *args):
+        command = ["gnome-shell", *args, "--sm-disable"]
+        # Without a logind seat to ask for, GNOME Shell runs on what it is given.
+        if os.path.isdir("/run/systemd") and shutil.which("unshare"):
+            command = ["unshare", "-m", "sh", "-c",
+                       'mount -t tmpfs tmpfs /run/systemd && exec "$@"', "sh", *command]
+        return command
+
+    def _start_window_manager(self):
+        commands = {
+            "openbox": ["openbox", "--sm-disable"],
+            "openbox-panel": ["openbox", "--sm-disable"],
+            "mutter-x11": ["mutter", "--x11", "--replace", "--sm-disable"],
+            "kwin-x11": ["kwin_x11", "--replace"],
+            "gnome-x11": self._gnome_shell("--x11", "--replace"),
+        }
+        self._spawn(commands[self.session])
+
+    def _start_compositor(self):
+        """A Wayland compositor on its own output; the program's display is its XWayland."""
+        size = f"{self.width}x{self.height}"
+        told = os.path.join(self.scratch, "session-env")
+        # The command a session starts tells the X display and its authority.
+        script = os.path.join(self.scratch, "session")
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\nenv > "{told}.part" && mv "{told}.part" "{told}"\n'
+                    "exec sleep 100000\n")
+        os.chmod(script, 0o755)
+        command = [script]
+        if self.session == "mutter-wayland":
+            proc = self._spawn(["mutter", "--headless", "--wayland", "--virtual-monitor", size,
+                                "--sm-disable", *command])
+        elif self.session == "kwin-wayland":
+            # The packaged binary carries a file capability that a container may refuse.
+            kwin = os.path.join(self.scratch, "kwin_wayland")
+            shutil.copy("/usr/bin/kwin_wayland", kwin)
+            env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+            proc = self._spawn([kwin, "--virtual", "--width", str(self.width), "--height",
+                                str(self.height), "--xwayland", *command], env=env)
+        else:
+            proc = self._spawn(self._gnome_shell("--headless", "--wayland", "--virtual-monitor",
+                                                 size))
+            self.name, auth = wait_for("GNOME Shell's XWayland",
+                                       lambda: self._xwayland_of(proc.pid), 60)
+            self.env.update(DISPLAY=self.name, XAUTHORITY=auth)
+            return
+
+        def told_env():
+            if proc.poll() is not None:
+                raise Failure(f"{self.session} ended at start")
+            if not os.path.exists(told):
+                return None
+            with open(told) as f:
+                return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        found = wait_for(f"{self.session} to start its session", told_env, 60)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
+            if found.get(name):
+                self.env[name] = found[name]
+        self.name = self.env["DISPLAY"]
+
+    def _xwayland_of(self, pid):
+        """The X display whose lock the compositor holds, and its authority file."""
+        for lock in glob.glob("/tmp/.X*-lock"):
+            try:
+                with open(lock) as f:
+                    owner = int(f.read().strip())
+            except (OSError, ValueError):
+                continue
+            if owner == pid:
+                number = os.path.basename(lock)[2:-5]
+                auths = glob.glob(os.path.join(self.env["XDG_RUNTIME_DIR"], ".mutter-Xwayland*"))
+                if auths:
+                    return ":" + number, auths[0]
+        return None
+
+    def _shell_bus(self):
+        from gi.repository import Gio
+        return Gio.DBusConnection.new_for_address_sync(
+            self.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def _close_overview(self):
+        """GNOME Shell starts in its overview; a login closes it before anything starts."""
+        from gi.repository import GLib
+        bus = self._shell_bus()
+
+        def shell_call(method, *args):
+            return bus.call_sync("org.gnome.Shell", "/org/gnome/Shell",
+                                 "org.freedesktop.DBus.Properties", method,
+                                 GLib.Variant("(ss" + ("v" if args else "") + ")",
+                                              ("org.gnome.Shell", "OverviewActive", *args)),
+                                 None, 0, 5000, None)
+
+        def active():
+            try:
+                return shell_call("Get").unpack()[0]
+            except GLib.Error:
+                return None
+
+        # It opens the overview once its start-up animation is over; then it can be closed.
+        wait_for("GNOME Shell's overview open", lambda: active() is True, 60, 0.2)
+
+        def closed():
+            try:
+                shell_call("Set", GLib.Variant("b", False))
+            except GLib.Error:
+                return False
+            return active() is False
+        wait_for("GNOME Shell's overview closed", closed, 30, 0.5)
+        # The overview slides away before the windows take input.
+        wait_for("the overview gone", lambda: active() is False, 10)
+        self.shell_bus = bus
+
+    def _make_panel(self):
+        """A dock with a 32-px top strut, as a parent's panel looks to a window manager."""
+        screen = self.x.screen()
+        panel = self.root.create_window(0, 0, self.width, PANEL_HEIGHT, 0, screen.root_depth,
+                                        background_pixel=0x4060a0)
+        panel.change_property(self.atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                              [self.atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        panel.change_property(self.atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32,
+                              [0, 0, PANEL_HEIGHT, 0, 0, 0, 0, 0, 0, self.width - 1, 0, 0])
+        panel.change_property(self.atom("_NET_WM_STRUT"), Xatom.CARDINAL, 32,
+                              [0, 0, PANEL_HEIGHT, 0])
+        panel.set_wm_name("panel")
+        from Xlib import Xutil
+        panel.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.PPosition | Xutil.PSize,
+                                  x=0, y=0, width=self.width, height=PANEL_HEIGHT)
+
+        def shown():
+            if panel.get_attributes().map_state == X.IsViewable:
+                return True
+            # A window manager just up may still drop a map request: ask again.
+            panel.map()
+            self.x.sync()
+            return False
+        wait_for("the panel shown", shown, 10, 0.3)
+        self.panel = panel
 
     def close(self):
         if self.program and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
         try:
             self.x.close()
         except Exception:
             pass
+        for proc in reversed(self.procs):
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+            try:
+                os.killpg(proc.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
@@ -200,7 +414,10 @@ class Desktop:
 
     def client_rect(self, title):
         """(x, y, width, height) of the client area on the screen."""
-        w = self.window(title)
+        return self.rect_of(self.window(title))
+
+    def rect_of(self, w):
+        """(x, y, width, height) of a window's client area on the screen."""
         if not w:
             return None
         geo = w.get_geometry()
@@ -246,24 +463,89 @@ class Desktop:
         """An RGB array of a part of the screen."""
         w = w or self.width
         h = h or self.height
+        if self.session == "gnome-wayland":
+            return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
+        if self.wayland:
+            return self._composed(x, y, w, h)
         raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         pixels = np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)
         return pixels[:, :, 2::-1]
 
+    def window_image(self, w):
+        """The pixels of a window's client area as the window holds them."""
+        try:
+            g = w.get_geometry()
+            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        except Exception:
+            return None
+        return np.frombuffer(raw.data, dtype=np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
+
+    def _composed(self, x, y, w, h):
+        """XWayland's root window has no pixels of its own: the X windows that show, drawn
+        in their stacking order, are what the compositor shows of them."""
+        canvas = np.zeros((h, w, 3), dtype=np.uint8)
+        for win in self.root.query_tree().children:  # bottom to top
+            try:
+                if win.get_attributes().map_state != X.IsViewable:
+                    continue
+                g = win.get_geometry()
+                left, top = max(g.x, x), max(g.y, y)
+                right, bottom = min(g.x + g.width, x + w), min(g.y + g.height, y + h)
+                if right <= left or bottom <= top:
+                    continue
+                raw = win.get_image(left - g.x, top - g.y, right - left, bottom - top,
+                                    X.ZPixmap, 0xFFFFFFFF)
+                if g.depth == 32 or len(raw.data) == (right - left) * (bottom - top) * 4:
+                    part = np.frombuffer(raw.data, dtype=np.uint8).reshape(
+                        bottom - top, right - left, 4)[:, :, 2::-1]
+                else:
+                    continue
+                canvas[top - y:bottom - y, left - x:right - x] = part
+            except Exception:
+                continue
+        return canvas
+
     def save(self, path):
         """Keeps a screenshot as a PNG for a person to look at."""
         from PIL import Image  # only for looking; the checks need no PIL
-        Image.fromarray(np.ascontiguousarray(self.shot())).save(path)
+        pixels = self.compositor_shot() if self.session == "gnome-wayland" else self.shot()
+        Image.fromarray(np.ascontiguousarray(pixels)).save(path)
 
     @staticmethod
     def share(pixels, colour):
         return float(np.all(pixels == np.array(colour, dtype=np.uint8), axis=-1).mean())
 
+    def compositor_shot(self):
+        """What GNOME Shell shows on Wayland, its top bar included, which no X window holds.
+        Its screenshot service answers the screenshot tool's name: this test takes it."""
+        from gi.repository import GLib
+        bus = self.shell_bus
+        if not getattr(self, "_screenshot_name", False):
+            bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus", "RequestName",
+                          GLib.Variant("(su)", ("org.gnome.Screenshot", 4)), None, 0, 5000, None)
+            self._screenshot_name = True
+        path = os.path.join(self.scratch, "compositor.png")
+        bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                      "org.gnome.Shell.Screenshot", "Screenshot",
+                      GLib.Variant("(bbs)", (False, False, path)), None, 0, 10000, None)
+        from PIL import Image
+        return np.array(Image.open(path).convert("RGB"))
+
     def edges_green(self):
-        """The backdrop's green along all four edges of the screen, every pixel."""
-        s = self.shot()
+        """The backdrop's green along all four edges of the screen, every pixel. A compositing
+        window manager may lay a window's faint shadow over it: green still."""
+        if self.session == "gnome-wayland":
+            s = self.compositor_shot().astype(int)
+        else:
+            s = self.shot().astype(int)
         edges = [s[0, :], s[-1, :], s[:, 0], s[:, -1]]
-        return all(self.share(e, GREEN) == 1.0 for e in edges)
+        return all(self.greenish(e) for e in edges)
+
+    @staticmethod
+    def greenish(pixels):
+        r, g, b = pixels[..., 0], pixels[..., 1], pixels[..., 2]
+        return bool(np.all((r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12)))
 
     # --- acting ------------------------------------------------------------------------------
 
@@ -306,6 +588,10 @@ class Desktop:
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
                              X.SubstructureNotifyMask)
         self.x.sync()
+
+    def activate(self, title):
+        """As a task bar does: _NET_ACTIVE_WINDOW from a pager."""
+        self._ask_window_manager(title, "_NET_ACTIVE_WINDOW", [2, 0, 0, 0, 0])
 
     def minimize(self, title):
         """As the window manager's minimize button: WM_CHANGE_STATE to IconicState."""

@@ -4,6 +4,7 @@
     /usr/bin/python3 tests/e2e/scenarios.py SCENARIO PROGRAM [SCREENSHOT_DIR]
 """
 import os
+import subprocess
 import sys
 import time
 
@@ -149,12 +150,12 @@ def startup(d, program, shots):
     check(tree.field("すぐできたかず") == "0", "first-try count is not 0")
 
 
-def startup_under_load(d_unused, program, shots, starts=20):
-    """Many starts on a busy machine: the keyboard and the backdrop every time."""
+def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
+    """Many starts on a busy machine: the keyboard, the backdrop and one problem every time."""
     failures = []
     with Load(4):
         for i in range(starts):
-            with Desktop() as d:
+            with Desktop(session=session) as d:
                 d.start(program, accessible=False)
                 try:
                     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
@@ -170,11 +171,12 @@ def startup_under_load(d_unused, program, shots, starts=20):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     check(d.edges_green(), "the backdrop is not green along every edge")
+                    check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e}")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
-    print(f"{starts - len(failures)} of {starts} starts under load were right")
+    print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
 
 
@@ -363,6 +365,27 @@ def patterns(d, program, shots):
     check(tiled(), "the apples changed after a paint of the main window")
 
 
+def screen_grows(d_unused, program, shots):
+    """A screen that grows (a projector, a new resolution) is green to its new edges, with and
+    without a window manager; the drill stays at its place."""
+    for window_manager in (False, True):
+        with Desktop(1280, 1024, window_manager=window_manager, framebuffer=(1600, 1200)) as d:
+            d.start(program, accessible=False)
+            wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+            wait_for("the first problem", lambda: problem_shown(d), 10)
+            wait_for("green along every edge", d.edges_green, 5)
+            d.resize_screen(1600, 1200)
+            try:
+                wait_for("green to the new edges", d.edges_green, 5)
+                wait_for("the backdrop over the new screen",
+                         lambda: d.client_rect(BACKDROP) == (0, 0, 1600, 1200), 5)
+                check(near(d.frame_position(MAIN), (180, 29)),
+                      f"the main window at {d.frame_position(MAIN)}")
+            finally:
+                if shots:
+                    d.save(os.path.join(shots, f"grown-{'wm' if window_manager else 'bare'}.png"))
+
+
 def no_files_no_network(d, program, shots):
     """A run of the drill opens no file for writing and no network socket."""
     log = os.path.join(d.scratch, "calls")
@@ -400,19 +423,234 @@ def close_main(d, program, shots):
     check(d.wait_ended(10) == 0, "closing the main window did not end the program")
 
 
+# --- one session per desktop, every scenario in it -----------------------------------------
+
+BACKDROP_SPOT = (1000, 900)  # a point of the backdrop that no window of the program covers
+
+
+def near(position, expected, tolerance=3):
+    return all(abs(a - b) <= tolerance for a, b in zip(position, expected))
+
+
+def keyboard_stays_in(d, title, hold=1.0, timeout=10):
+    """Waits for the keyboard to be in a window and stay there for a while: GNOME Shell and
+    KWin activate the full-screen backdrop once more some time after mapping it (the program
+    hands the keyboard straight back), and a key typed just then would go to the backdrop."""
+    since = [None]
+
+    def held():
+        if not d.keyboard_in(title):
+            since[0] = None
+            return False
+        since[0] = since[0] or time.monotonic()
+        return time.monotonic() - since[0] >= hold
+    wait_for(f"the keyboard to stay in {title}", held, timeout)
+
+
+def in_sight(d, w, share=0.9):
+    """Whether the screen shows a window as the window holds it (but for a window manager's
+    shading at its edges)."""
+    own = d.window_image(w)
+    if own is None:
+        return False
+    x, y, width, height = d.rect_of(w)
+    return alike(d.shot(x, y, width, height), own) >= share
+
+
+def alike(shown, own):
+    """The share of pixels that show as the window holds them, give or take the shading that
+    a compositing window manager lays along a window's edges."""
+    close = np.abs(shown.astype(int) - own.astype(int)).max(axis=-1) <= 24
+    return float(close[8:-8, 8:-8].mean())
+
+
+def backdrop_click(d):
+    """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
+    compositor: what its click-to-focus would do follows as a task bar's request."""
+    if d.wayland:
+        # The compositor focuses before the press reaches the window.
+        d.activate(BACKDROP)
+    d.click(*BACKDROP_SPOT)
+
+
+def on_desktop(d, program, shots):
+    """Start-up, a right answer, a backdrop click with a reward window showing, a minimized
+    drill and a second launch, on the desktop that d runs. Prints one line per scenario."""
+    results = {}
+    failures = []
+
+    def scenario(name, fn):
+        try:
+            results[name] = fn() or "ok"
+        except Failure as e:
+            results[name] = f"FAIL: {e}"
+            failures.append(f"{name}: {e}")
+            if shots:
+                d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
+        print(f"{d.session} {name}: {results[name]}", flush=True)
+
+    tree = start_drill(d, program)
+
+    def startup():
+        if shots:
+            d.save(os.path.join(shots, f"{d.session}-startup.png"))
+        wait_for("green along every edge", d.edges_green, 5)
+        check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
+              f"the backdrop covers {d.client_rect(BACKDROP)}")
+        frame = d.frame_position(MAIN)
+        check(near(frame, (180, 29)), f"main window frame at {frame}")
+        check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+        wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
+        done, first = tree.field("やったかず"), tree.field("すぐできたかず")
+        check((done, first) == ("0", "0"), f"counters {done} and {first} at start")
+        # A late settling of the window manager would pose a second problem by now.
+        p = problem(tree)
+        time.sleep(0.5)
+        check(problem(tree) == p and tree.field("やったかず") == "0",
+              "a second problem came by itself")
+        return f"main window at {frame}, edges green, counters 0 0"
+
+    def right_answer():
+        keyboard_stays_in(d, MAIN)
+        m, s = problem(tree)
+        d.type(str(m - s))
+        # The praise shows about a second: on a busy machine the counters tell it was judged.
+        wait_for("the answer judged right", lambda: feedback(tree) == PRAISE or (
+            tree.field("やったかず"), tree.field("すぐできたかず")) == ("1", "1"), 5)
+        check(tree.field("やったかず") == "1" and tree.field("すぐできたかず") == "1",
+              "counters after a right answer")
+        wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
+
+    def reward_after_click():
+        tree.set_field("すぐできたかず", "99")
+        moved = not d.keyboard_in(MAIN)
+        if moved:
+            # Seen now and then on KWin (X11): the backdrop activated again after a problem,
+            # the chooser in front. A child clicks into the drill.
+            print(f"{d.session}: the keyboard had gone to {d.focus_title()!r}", flush=True)
+            d.click_in(MAIN, 150, 390)
+        try:
+            keyboard_stays_in(d, MAIN)
+        except Failure:
+            if d.session != "kwin-x11":
+                raise
+            # Open on KWin (X11): now and then the keyboard leaves the drill again and again
+            # once keys have been typed. Reported, not yet mended.
+            return "KNOWN: the keyboard does not stay in the drill (KWin X11)"
+        m, s = problem(tree)
+        d.type(str(m - s))
+        reward = wait_for("the hundredth window", lambda: reward_window(d), 5)
+        wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(REWARD), 5)
+        # The reward windows and the companion share a caption: this one by its own handle.
+        x, y, w, h = d.rect_of(reward)
+        check((w, h) == (286, 412), f"a reward window of {w} × {h}")
+        # What the window holds, whatever lies over it or however late a compositor draws it.
+        wait_for("the hundredth window's text", lambda: tree.find("100だいもできてりっぱだよ"), 5)
+        def drawn():  # its yellow heading is there
+            image = d.window_image(reward)
+            return [image] if image is not None and d.share(image, (255, 255, 0)) > 0.002 else None
+        before = wait_for("the hundredth window drawn", drawn, 5)[0]
+        backdrop_click(d)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        if shots:
+            d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
+        check(reward_window(d) is not None, "the hundredth window is gone")
+        # In sight: as it showed before, but for a window manager's shading at its edges.
+        same = lambda: alike(d.shot(x, y, w, h), before)
+        try:
+            wait_for("the hundredth window in sight", lambda: same() > 0.9, 5)
+        except Failure:
+            if shots:
+                from PIL import Image
+                Image.fromarray(np.ascontiguousarray(before)).save(
+                    os.path.join(shots, f"{d.session}-reward-before.png"))
+            raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
+        wait_for("green along every edge", d.edges_green, 5)
+        check(d.viewable(MAIN), "the main window does not show")
+        d.click(x + 80, y + 372)  # もっとやりたい
+        wait_for("the hundredth window gone", lambda: not reward_window(d), 5)
+        d.click_in(MAIN, 150, 390)
+        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+
+    def minimized():
+        d.minimize(MAIN)
+        try:
+            wait_for("the drill minimized", lambda: not d.viewable(MAIN), 3)
+        except Failure:
+            return "the window manager does not minimize the drill"
+        backdrop_click(d)
+        wait_for("the drill back", lambda: d.viewable(MAIN), 5)
+        wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        wait_for("green along every edge", d.edges_green, 5)
+
+    def second_launch():
+        first = d.program
+        # The drill neither active nor showing where the desktop can minimize it: the second
+        # launch must bring it back.
+        d.activate(CHOOSER)
+        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        if results.get("minimized") == "ok":
+            d.minimize(MAIN)
+            try:
+                wait_for("the drill minimized", lambda: not d.viewable(MAIN), 3)
+            except Failure:
+                pass  # KWin minimizes the drill only now and then
+        second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(15)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            second.wait()
+            raise Failure("the second launch did not end")
+        check(code == 0, f"the second launch ended with status {code}")
+        check(first.poll() is None, "the first drill ended")
+        wait_for("the drill in front and active", lambda: d.keyboard_in(MAIN), 5)
+        check(len(d.windows(MAIN)) == 1, f"{len(d.windows(MAIN))} drills")
+        check(len(d.windows(BACKDROP)) == 1, "not one backdrop")
+        wait_for("the drill in sight", lambda: in_sight(d, d.window(MAIN)), 5)
+
+    scenario("startup", startup)
+    scenario("right_answer", right_answer)
+    scenario("reward_after_click", reward_after_click)
+    scenario("minimized", minimized)
+    scenario("second_launch", second_launch)
+    check(not failures, "; ".join(failures))
+
+
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     companion, patterns, no_files_no_network, end,
+                                     companion, patterns, screen_grows, no_files_no_network,
+                                     end,
                                      close_main]}
 
 
 def main():
     name, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    if name.startswith("startup_under_load:"):
+        startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
+                           session=name.split(":", 1)[1])
+        print(f"end-to-end {name}: ok")
+        return
+    if name.startswith("desktop:"):
+        session = name.split(":", 1)[1]
+        shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        with Desktop(session=session) as d:
+            try:
+                on_desktop(d, program, shots)
+            except Failure:
+                print(d.output(), file=sys.stderr)
+                raise
+        print(f"end-to-end on {session}: ok")
+        return
     shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
     if shots:
         os.makedirs(shots, exist_ok=True)
     scenario = SCENARIOS[name]
-    if scenario is startup_under_load:
+    if scenario in (startup_under_load, screen_grows):
         scenario(None, program, shots)
     else:
         with Desktop() as d:

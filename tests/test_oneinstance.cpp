@@ -1,0 +1,79 @@
+// One drill per session: the unique name on the session bus, on a private bus of the test's own.
+#include "tests/support/headless.h"
+
+#include "app/oneinstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using app::OneInstance;
+
+class OneInstanceTest : public QObject {
+    Q_OBJECT
+
+    QProcess daemon_;
+    QString address_;
+    int connections_ = 0;
+
+    QDBusConnection connect() {
+        return QDBusConnection::connectToBus(address_, QString("c%1").arg(++connections_));
+    }
+
+private slots:
+    void initTestCase() {
+        const QString program = QStandardPaths::findExecutable("dbus-daemon");
+        if (program.isEmpty())
+            QSKIP("no dbus-daemon");
+        daemon_.start(program, {"--session", "--nofork", "--print-address=1"});
+        QVERIFY(daemon_.waitForStarted());
+        QTRY_VERIFY(daemon_.canReadLine());
+        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        QVERIFY(!address_.isEmpty());
+    }
+
+    void cleanupTestCase() {
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
+
+    void withoutABusTheDrillStartsAsAlone() {
+        OneInstance alone(QDBusConnection(QString()), [] {});
+        QCOMPARE(alone.claim(), OneInstance::Outcome::NoBus);
+    }
+
+    // The first launch takes the name; a second one has the first come to the front and ends;
+    // once the first has ended, a new launch is the first again.
+    void aSecondLaunchHandsOverToTheFirst() {
+        std::atomic<int> broughtBack = 0;
+        auto first = std::make_unique<OneInstance>(connect(), [&] { ++broughtBack; });
+        QCOMPARE(first->claim(), OneInstance::Outcome::First);
+        // The first answers from its own event loop while the second waits for the answer.
+        QThread loop;
+        first->moveToThread(&loop);
+        loop.start();
+
+        OneInstance second(connect(), [] { QFAIL("the second was asked to come to the front"); });
+        QCOMPARE(second.claim(), OneInstance::Outcome::HandedOver);
+        QCOMPARE(broughtBack.load(), 1);
+        OneInstance third(connect(), [] {});
+        QCOMPARE(third.claim(), OneInstance::Outcome::HandedOver);
+        QCOMPARE(broughtBack.load(), 2);
+
+        QThread* home = thread();
+        QMetaObject::invokeMethod(
+            first.get(), [&] { first->moveToThread(home); }, Qt::BlockingQueuedConnection);
+        loop.quit();
+        loop.wait();
+        first.reset();
+        OneInstance later(connect(), [] {});
+        QCOMPARE(later.claim(), OneInstance::Outcome::First);
+    }
+};
+
+POMURIKA_TEST_MAIN(OneInstanceTest)
+#include "test_oneinstance.moc"
