@@ -7,12 +7,14 @@ Needs Debian's python3-xlib, python3-numpy, python3-gi, gir1.2-atspi-2.0, at-spi
 dbus; run it with /usr/bin/python3.
 """
 import glob
+import collections
 import os
 import select
 import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 
 import numpy as np
@@ -42,12 +44,26 @@ def wait_for(what, condition, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def stays(what, condition, duration, interval=0.05):
+    """Fails as soon as condition() is false within the next `duration` seconds: for what must
+    hold, where nothing comes to wait for."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not condition():
+            raise Failure(f"{what} did not stay")
+        time.sleep(interval)
+
+
 # The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
 # sessions on the compositor's headless or virtual output, with the program on XWayland.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland"]
 PANEL_HEIGHT = 32
 
+
+
+class Sized(collections.namedtuple("Sized", "title size")):
+    """A window told apart from others of the same title by its client size."""
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
@@ -347,7 +363,18 @@ class Desktop:
         self.started = time.monotonic()
         self.program = subprocess.Popen([*launcher, program], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        # Read as it comes: a talkative program never blocks on a full pipe, and a failure
+        # can show what it said so far.
+        self._said = []
+        reader = threading.Thread(target=self._read_output, args=(self.program.stdout,),
+                                  daemon=True)
+        reader.start()
+        self._reader = reader
         return self.program
+
+    def _read_output(self, stream):
+        for line in iter(stream.readline, b""):
+            self._said.append(line.decode(errors="replace"))
 
     def wait_ended(self, timeout=10):
         try:
@@ -359,9 +386,10 @@ class Desktop:
         return self.program is not None and self.program.poll() is None
 
     def output(self):
-        if self.alive():
-            return ""
-        return self.program.stdout.read().decode(errors="replace")
+        """What the program has written so far, all of it once it has ended."""
+        if self.program is not None and not self.alive():
+            self._reader.join(5)
+        return "".join(getattr(self, "_said", []))
 
     # --- windows -----------------------------------------------------------------------------
 
@@ -380,7 +408,10 @@ class Desktop:
         return name or ""
 
     def windows(self, title):
-        """Client windows with this title, of this program, managed or not."""
+        """Client windows with this title (or of this title and size), managed or not."""
+        if isinstance(title, Sized):
+            return [w for w in self.windows(title.title)
+                    if self._safe(lambda: self.rect_of(w)[2:]) == title.size]
         found = [w for w in self.clients() if self._safe(lambda: self.title(w)) == title]
         if not found:
             # A window that the manager does not list (withdrawn) is still a top-level.
@@ -441,8 +472,8 @@ class Desktop:
         w = self.x.create_resource_object("window", prop.value[0])
         return self._safe(lambda: self.title(w))
 
-    def focus_title(self):
-        """The title of the top-level that holds the keyboard focus."""
+    def _focus_client(self):
+        """The client window that holds the keyboard focus, or None."""
         focus = self.x.get_input_focus().focus
         if not hasattr(focus, "id"):
             return None
@@ -450,12 +481,21 @@ class Desktop:
         w = focus
         while w and w.id != self.root.id:
             if w.id in clients:
-                return self.title(clients[w.id])
+                return clients[w.id]
             w = self._safe(lambda: w.query_tree().parent)
         return None
 
+    def focus_title(self):
+        """The title of the top-level that holds the keyboard focus."""
+        w = self._focus_client()
+        return self._safe(lambda: self.title(w)) if w else None
+
     def keyboard_in(self, title):
-        return self.active_title() == title and self.focus_title() == title
+        ids = {w.id for w in self.windows(title)}
+        prop = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        active = prop.value[0] if prop and prop.value else None
+        focus = self._focus_client()
+        return active in ids and focus is not None and focus.id in ids
 
     # --- pixels ------------------------------------------------------------------------------
 
