@@ -28,6 +28,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
+    // Desktops match the windows to the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pomurika.pomurika"));
     // The main window ends the program, although the backdrop is still showing.
     QApplication::setQuitOnLastWindowClosed(false);
     // One drill per session: a second launch brings the running one to the front.
