@@ -563,6 +563,10 @@ def on_desktop(d, program, shots):
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
         wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
+        # The keyboard goes back to the window that had it; a child's next click comes later.
+        back = wait_for("the keyboard handed back",
+                        lambda: d.active_title() in (CHOOSER, MAIN) and d.active_title(), 5)
+        keyboard_stays_in(d, back, hold=0.5, timeout=5)
         d.click_in(MAIN, 150, 390)
         wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
 
