@@ -8,11 +8,13 @@ dbus; run it with /usr/bin/python3.
 """
 import glob
 import collections
+import faulthandler
 import os
 import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -54,6 +56,28 @@ def stays(what, condition, duration, interval=0.05):
         time.sleep(interval)
 
 
+# What a watchdog must take down: desktops and loads that are still up.
+_LIVE = []
+
+
+def watchdog(seconds):
+    """Ends the test after `seconds` with where it stood, before the test runner kills it and
+    leaves a compositor or busy loads behind: a call that waits for ever (a display, a bus)
+    has no timeout of its own to fail."""
+    def fire():
+        print(f"FAIL: still running after {seconds:.0f} s; where each thread stood:",
+              file=sys.stderr, flush=True)
+        faulthandler.dump_traceback(sys.stderr, all_threads=True)
+        for live in reversed(_LIVE):
+            if isinstance(live, Desktop):
+                print(live.output(), file=sys.stderr, flush=True)
+            live.close()
+        os._exit(1)
+    timer = threading.Timer(seconds, fire)
+    timer.daemon = True
+    timer.start()
+
+
 # The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
 # sessions on the compositor's headless or virtual output, with the program on XWayland.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "gnome-x11",
@@ -77,6 +101,7 @@ class Desktop:
         self.procs = []
         self.program = None
         self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
+        _LIVE.append(self)
         try:
             self._start()
         except BaseException:
@@ -111,8 +136,10 @@ class Desktop:
                 os.environ[name] = self.env[name]
             else:
                 os.environ.pop(name, None)
-        self.x = wait_for("the X display", lambda: self._safe(lambda: display.Display(self.name)),
-                          30)
+        # A client that connects while XWayland is still starting may wait for ever, so a
+        # client of its own, killed if it hangs, asks first.
+        wait_for("the X display to answer", self._answers, 60, 0.2)
+        self.x = display.Display(self.name)
         self.root = self.x.screen().root
         if self.session and not self.wayland:
             self._start_window_manager()
@@ -244,19 +271,33 @@ class Desktop:
                 self.env[name] = found[name]
         self.name = self.env["DISPLAY"]
 
-    def _xwayland_of(self, pid):
-        """The X display whose lock the compositor holds, and its authority file."""
-        for lock in glob.glob("/tmp/.X*-lock"):
+    def _answers(self):
+        try:
+            return subprocess.run(["xdpyinfo", "-display", self.name], env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=5).returncode == 0
+        except subprocess.TimeoutExpired:
+            return False
+
+    @staticmethod
+    def _xwayland_of(pid):
+        """The display and authority file of the XWayland that the compositor started: read
+        off its command line, as the compositor may hold the locks of more displays."""
+        for stat in glob.glob("/proc/[0-9]*/stat"):
             try:
-                with open(lock) as f:
-                    owner = int(f.read().strip())
-            except (OSError, ValueError):
+                with open(stat) as f:
+                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                if parent != pid:
+                    continue
+                with open(os.path.join(os.path.dirname(stat), "cmdline"), "rb") as f:
+                    args = f.read().decode(errors="replace").split("\0")
+            except (OSError, ValueError, IndexError):
                 continue
-            if owner == pid:
-                number = os.path.basename(lock)[2:-5]
-                auths = glob.glob(os.path.join(self.env["XDG_RUNTIME_DIR"], ".mutter-Xwayland*"))
-                if auths:
-                    return ":" + number, auths[0]
+            if os.path.basename(args[0]) != "Xwayland" or "-auth" not in args:
+                continue
+            name = next((a for a in args[1:] if a.startswith(":")), None)
+            if name:
+                return name, args[args.index("-auth") + 1]
         return None
 
     def _shell_bus(self):
@@ -325,6 +366,8 @@ class Desktop:
         self.panel = panel
 
     def close(self):
+        if self in _LIVE:
+            _LIVE.remove(self)
         if self.program and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
@@ -648,11 +691,17 @@ class Load:
     def __init__(self, count=4):
         self.procs = [subprocess.Popen(["sh", "-c", "while :; do :; done"],
                                        start_new_session=True) for _ in range(count)]
+        _LIVE.append(self)
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self in _LIVE:
+            _LIVE.remove(self)
         for p in self.procs:
             os.killpg(p.pid, signal.SIGKILL)
             p.wait()

@@ -12,7 +12,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKDROP, BOARD, CHOOSER, MAIN, Desktop, Failure, Load, Sized, Tree,
-                     stays, wait_for)
+                     stays, wait_for, watchdog)
 
 REWARD = "　　"  # the caption that the reward windows and the companion share
 # ... so each is told apart by its size.
@@ -626,6 +626,8 @@ SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, 
 
 def main():
     name, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    # A minute before the test runner's own timeout.
+    watchdog(float(os.environ.get("POMURIKA_E2E_WATCHDOG", 540)))
     if name.startswith("startup_under_load:"):
         startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
                            session=name.split(":", 1)[1])
