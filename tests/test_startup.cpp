@@ -58,12 +58,8 @@ private slots:
             QVERIFY(w != nullptr);
         const QStringList expected{"DRIMOLA", "Form2", "Form3", "Form4", "Form5",
                                    "Form6",   "Form1", "Form7", "Form9", "Form10"};
-        QList<ui::Window*> windows = allWindows();
-        std::sort(windows.begin(), windows.end(), [](ui::Window* a, ui::Window* b) {
-            return a->creationSerial() < b->creationSerial();
-        });
         QStringList created;
-        for (ui::Window* w : windows)
+        for (ui::Window* w : ui::windows())
             created << w->name();
         QCOMPARE(created, expected);
         // Form2's creation handler hid the empty places.

@@ -83,11 +83,9 @@ void requestActivation(Window* w) {
 // Shell does, well after them): they go back over it, in the order they came to the front.
 void keepAboveCovering() {
     std::vector<Window*> others;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<Window*>(top);
-        if (window && !window->covering() && window->isVisible())
+    for (Window* window : windows())
+        if (!window->covering() && window->isVisible())
             others.push_back(window);
-    }
     std::sort(others.begin(), others.end(),
               [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
     for (Window* window : others)
@@ -118,11 +116,9 @@ Window* previousActive(const Window* w) {
 }
 
 Window* windowOf(QObject* nativeWindow) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<Window*>(top);
-        if (window && window->windowHandle() == nativeWindow)
+    for (Window* window : windows())
+        if (window->windowHandle() == nativeWindow)
             return window;
-    }
     return nullptr;
 }
 
@@ -161,12 +157,9 @@ std::uint64_t frontCounter = 0;
 std::uint64_t creationCounter = 0;
 
 bool anyCovering() {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<Window*>(top);
-        if (window && window->covering() && window->isVisible())
-            return true;
-    }
-    return false;
+    const std::vector<Window*> all = windows();
+    return std::any_of(all.begin(), all.end(),
+                       [](const Window* w) { return w->covering() && w->isVisible(); });
 }
 
 } // namespace
@@ -257,11 +250,9 @@ void Window::followScreens() {
             if (!covering_ || (screen() != s && screen() != nullptr))
                 return;
             coverScreen(geometry);
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* window = qobject_cast<Window*>(top);
-                if (window && !window->covering_ && window->isVisible())
+            for (Window* window : windows())
+                if (!window->covering_ && window->isVisible())
                     window->move(window->home_);
-            }
         });
     };
     for (QScreen* s : QGuiApplication::screens())
@@ -329,6 +320,17 @@ void Window::setVisible(bool visible) {
     // Showing a window deletes its transient mark: set it again for each showing.
     if (visible && !covering_ && anyCovering())
         x11::keepAboveGroup(this);
+}
+
+std::vector<Window*> windows() {
+    std::vector<Window*> all;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<Window*>(top))
+            all.push_back(window);
+    std::sort(all.begin(), all.end(), [](const Window* a, const Window* b) {
+        return a->creationSerial() < b->creationSerial();
+    });
+    return all;
 }
 
 void Window::onCreate(Handler fn) { create_ = std::move(fn); }

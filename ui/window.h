@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -143,6 +144,9 @@ private:
     KeyHandler key_;
     std::unique_ptr<Surface> surface_;
 };
+
+// The program's windows, in the order they were created.
+std::vector<Window*> windows();
 
 // As at start: no key or button pressed yet.
 void forgetInput();

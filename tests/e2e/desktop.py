@@ -80,7 +80,7 @@ def watchdog(seconds):
 
 # The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
 # sessions on the compositor's headless or virtual output, with the program on XWayland.
-SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "gnome-x11",
+SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland"]
 PANEL_HEIGHT = 32
 
@@ -149,7 +149,7 @@ class Desktop:
                      lambda: self.root.get_full_property(check, Xatom.WINDOW), 60)
         if self.gnome:
             self._close_overview()
-        if self.session == "openbox-panel":
+        if self.session and self.session.endswith("-panel"):
             self._make_panel()
 
     # --- the desktop's own processes -------------------------------------------------------
@@ -183,6 +183,12 @@ class Desktop:
             text += chunk
         os.close(read_end)
         return ":" + text.decode().strip()
+
+    def set_dpi(self, dpi):
+        """The font resolution a desktop's settings give (Xft.dpi), from which Qt takes its
+        scale: 192 is a high-DPI laptop at twice the size."""
+        subprocess.run(["xrdb", "-merge"], input=f"Xft.dpi: {dpi}\n".encode(), env=self.env,
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def resize_screen(self, width, height):
         """Changes the X screen's size through RandR, as a new resolution or a projector does."""
@@ -225,6 +231,7 @@ class Desktop:
             "openbox-panel": ["openbox", "--sm-disable"],
             "mutter-x11": ["mutter", "--x11", "--replace", "--sm-disable"],
             "kwin-x11": ["kwin_x11", "--replace"],
+            "kwin-x11-panel": ["kwin_x11", "--replace"],
             "gnome-x11": self._gnome_shell("--x11", "--replace"),
         }
         self._spawn(commands[self.session])

@@ -196,6 +196,28 @@ def right_answer(d, program, shots):
     print(f"next problem {delay:.2f} s after the praise")
 
 
+def high_dpi(d, program, shots):
+    """At 192 dpi every window is twice its size at twice its place, the backdrop still covers
+    the screen, and a typed answer is judged."""
+    d.set_dpi(192)
+    tree = start_drill(d, program)
+    if shots:
+        d.save(os.path.join(shots, "high-dpi.png"))
+    wait_for("green along every edge", d.edges_green, 5)
+    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
+          f"the backdrop covers {d.client_rect(BACKDROP)}")
+    check(d.frame_position(MAIN) == (360, 58), f"main window frame at {d.frame_position(MAIN)}")
+    check(d.client_rect(MAIN)[2:] == (618, 824), f"main window size {d.client_rect(MAIN)[2:]}")
+    check(d.frame_position(CHOOSER) == (994, 520),
+          f"chooser frame at {d.frame_position(CHOOSER)}")
+    check(d.client_rect(CHOOSER)[2:] == (208, 360), f"chooser size {d.client_rect(CHOOSER)[2:]}")
+    check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+    m, s = problem(tree)
+    d.type(str(m - s))
+    wait_for("the answer judged right", lambda: tree.field("やったかず") == "1", 5)
+    check(tree.field("すぐできたかず") == "1", "first-try count after a right answer")
+
+
 def wrong_answers(d, program, shots):
     tree = start_drill(d, program)
     m, s = problem(tree)
@@ -525,14 +547,7 @@ def on_desktop(d, program, shots):
             # the chooser in front. A child clicks into the drill.
             print(f"{d.session}: the keyboard had gone to {d.focus_title()!r}", flush=True)
             d.click_in(MAIN, 150, 390)
-        try:
-            keyboard_stays_in(d, MAIN)
-        except Failure:
-            if d.session != "kwin-x11":
-                raise
-            # Open on KWin (X11): now and then the keyboard leaves the drill again and again
-            # once keys have been typed. Reported, not yet mended.
-            return "KNOWN: the keyboard does not stay in the drill (KWin X11)"
+        keyboard_stays_in(d, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
         reward = wait_for("the hundredth window", lambda: reward_window(d, HUNDREDTH), 5)
@@ -617,7 +632,8 @@ def on_desktop(d, program, shots):
     check(not failures, "; ".join(failures))
 
 
-SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, wrong_answers,
+SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, high_dpi,
+                                     wrong_answers,
                                      hints, ten_in_a_row, bad_count, minimized, hundredth,
                                      companion, patterns, screen_grows, no_files_no_network,
                                      end,

@@ -19,15 +19,8 @@ std::int64_t clockNow = 0;
 
 // Every timer of every window, in a fixed order for timers due at the same moment.
 std::vector<ui::Timer*> allTimers() {
-    QList<ui::Window*> windows;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<ui::Window*>(top))
-            windows.append(window);
-    std::sort(windows.begin(), windows.end(), [](const ui::Window* a, const ui::Window* b) {
-        return a->creationSerial() < b->creationSerial();
-    });
     std::vector<ui::Timer*> timers;
-    for (ui::Window* window : windows)
+    for (ui::Window* window : ui::windows())
         for (ui::Timer* timer : window->findChildren<ui::Timer*>())
             timers.push_back(timer);
     return timers;
