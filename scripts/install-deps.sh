@@ -23,8 +23,8 @@ packages=(
   libxcb1-dev libqt6dbus6
   # the desktops that the end-to-end tests run on: GNOME (mutter, GNOME Shell) and KDE
   # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
-  # Wayland with XWayland; xrandr grows a virtual screen
-  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils
+  # Wayland with XWayland; xrandr grows a virtual screen; Weston nested on an Xvfb
+  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils weston
 )
 
 missing=()

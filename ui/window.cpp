@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace ui {
@@ -42,6 +44,9 @@ struct Activation {
     bool waiting = false;
     // Whether the person at the screen has pressed a key or a button yet.
     bool inputSeen = false;
+    // Whether a key or a button has been pressed since the last request was carried out.
+    bool inputSinceRequest = false;
+    QElapsedTimer sinceRequest;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -56,13 +61,72 @@ bool onScreen(const Window* w) {
     return w->isVisible() && handle != nullptr && handle->isExposed();
 }
 
-void carryOut(Window* w) {
-    activation().waiting = false;
-    w->activateWindow();
-}
-
 // A window system that never exposes a window must not leave a request waiting for ever.
 constexpr int waitLimitMs = 1000;
+
+// Weston puts a window that it maps in front and activates it, in the order the windows'
+// first pictures reach it rather than the order they were mapped in: the windows go to the
+// front one at a time, each once the one before it has become active.
+struct WestonFront {
+    std::deque<QPointer<Window>> queue;
+    QPointer<Window> current;
+};
+
+WestonFront& westonFront() {
+    static WestonFront state;
+    return state;
+}
+
+bool waitingForFront(const Window* w) {
+    const WestonFront& f = westonFront();
+    return f.current == w || std::find(f.queue.begin(), f.queue.end(), w) != f.queue.end();
+}
+
+void nextToFront() {
+    WestonFront& f = westonFront();
+    f.current = nullptr;
+    while (!f.queue.empty() && !f.current) {
+        f.current = f.queue.front();
+        f.queue.pop_front();
+        // The active window is the one Weston put in front last. Mapping it again would
+        // also hand the keyboard to another window meanwhile, which Weston puts in front.
+        if (f.current && (!f.current->isVisible() || f.current->isActiveWindow()))
+            f.current = nullptr;
+    }
+    if (Window* w = f.current) {
+        x11::mapAgain(w);
+        // A window that Weston never activates must not hold the others back.
+        QTimer::singleShot(waitLimitMs, w, [w] {
+            if (westonFront().current == w)
+                nextToFront();
+        });
+    }
+}
+
+void toFrontOnWeston(Window* w) {
+    WestonFront& f = westonFront();
+    std::erase_if(f.queue, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
+    f.queue.emplace_back(w);
+    if (!f.current)
+        nextToFront();
+}
+
+// The window Weston was asked to put in front has: the next one goes.
+void westonActivated(Window* w) {
+    if (westonFront().current == w)
+        nextToFront();
+}
+
+void carryOut(Window* w) {
+    activation().waiting = false;
+    activation().inputSinceRequest = false;
+    activation().sinceRequest.start();
+    // Weston grants no activation request but activates a window it maps.
+    if (x11::westonWindowManager())
+        toFrontOnWeston(w);
+    else
+        w->activateWindow();
+}
 
 void requestActivation(Window* w) {
     Activation& a = activation();
@@ -79,22 +143,30 @@ void requestActivation(Window* w) {
     });
 }
 
-// A window manager may map the full-screen window after the program's other windows (GNOME
-// Shell does, well after them): they go back over it, in the order they came to the front.
-void keepAboveCovering() {
+// The showing windows but the full-screen one, in the order they came to the front.
+std::vector<Window*> othersByFront() {
     std::vector<Window*> others;
     for (Window* window : windows())
         if (!window->covering() && window->isVisible())
             others.push_back(window);
     std::sort(others.begin(), others.end(),
               [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
-    for (Window* window : others)
+    return others;
+}
+
+// A window manager may map the full-screen window after the program's other windows (GNOME
+// Shell does, well after them): they go back over it, in the order they came to the front.
+void keepAboveCovering() {
+    for (Window* window : othersByFront())
         window->raise();
 }
 
 void exposed(Window* w) {
-    if (w->covering() && !headless())
-        keepAboveCovering();
+    if (w->covering() && !headless()) {
+        // Weston grants no raise; the windows go in front as the program asks for them.
+        if (!x11::westonWindowManager())
+            keepAboveCovering();
+    }
     const Activation& a = activation();
     if (a.waiting && a.wanted == w && onScreen(w))
         carryOut(w);
@@ -130,8 +202,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!watched->isWindowType())
             return false;
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
             activation().inputSeen = true;
+            activation().inputSinceRequest = true;
+        }
         if (event->type() == QEvent::KeyPress) {
             Window* window = windowOf(watched);
             if (window && window->keyPreview())
@@ -306,7 +380,9 @@ void Window::keepInFront() {
     if (!isVisible())
         return;
     frontSerial_ = ++frontCounter;
-    if (!headless())
+    if (x11::westonWindowManager())
+        toFrontOnWeston(this);
+    else if (!headless())
         raise();
 }
 
@@ -360,6 +436,26 @@ void Window::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
+    if (x11::westonWindowManager()) {
+        // Weston puts an active full-screen window over all others, and the next window it
+        // activates only just over it: the others go back in front, in the order they came
+        // to the front, before the window asked for last.
+        if (covering_)
+            for (Window* other : othersByFront())
+                toFrontOnWeston(other);
+        const bool expected = waitingForFront(this);
+        westonActivated(this);
+        // A window shown for the first time becomes active when its first picture reaches
+        // Weston, perhaps after a later request for another window: with no input between,
+        // the request is made again.
+        const Activation& a = activation();
+        if (!expected && a.wanted && a.wanted != this && a.wanted->isVisible() && !a.waiting &&
+            !a.inputSinceRequest && a.sinceRequest.isValid() &&
+            a.sinceRequest.elapsed() < waitLimitMs && !waitingForFront(a.wanted)) {
+            requestActivation(a.wanted);
+            return;
+        }
+    }
     // Before any input, an activation is a window manager settling the program's windows
     // of its own accord (GNOME Shell and KWin activate a full-screen window again some time
     // after mapping it): the program's last request wins. A click that activates the window

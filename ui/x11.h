@@ -16,4 +16,12 @@ void keepAboveGroup(QWidget* window);
 // second launch hands its activation to the first).
 void activateAsPager(QWidget* window);
 
+// Whether the window manager is Weston's. It takes no raise or activation request from a
+// program and gives the keyboard back to its own choice when a program takes it.
+bool westonWindowManager();
+
+// Maps a shown window again: Weston puts a window it maps in front, above a full-screen
+// window, and makes it active; it grants no raise or activation request.
+void mapAgain(QWidget* window);
+
 } // namespace ui::x11

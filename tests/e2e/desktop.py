@@ -79,10 +79,13 @@ def watchdog(seconds):
 
 
 # The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
-# sessions on the compositor's headless or virtual output, with the program on XWayland.
+# sessions on the compositor's headless or virtual output, with the program on XWayland;
+# Weston in a window of its own on an Xvfb, which takes the input and shows the screen.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
-            "mutter-wayland", "kwin-wayland", "gnome-wayland"]
+            "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston"]
 PANEL_HEIGHT = 32
+# Weston's frame: the left border and the top border with the title bar.
+WESTON_FRAME = (6, 27)
 
 
 
@@ -98,6 +101,9 @@ class Desktop:
         self.session = session if window_manager else None
         self.wayland = bool(self.session) and self.session.endswith("-wayland")
         self.gnome = bool(self.session) and self.session.startswith("gnome")
+        # Weston runs nested: its own window on an outer Xvfb is the screen, and XTEST input
+        # there goes through Weston as a person's would.
+        self.nested = self.session == "weston"
         self.procs = []
         self.program = None
         self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
@@ -125,6 +131,8 @@ class Desktop:
             self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus()
         if self.wayland:
             self._start_compositor()
+        elif self.nested:
+            self._start_weston()
         else:
             self.name = self._start_xvfb()
             self.env["DISPLAY"] = self.name
@@ -141,7 +149,18 @@ class Desktop:
         wait_for("the X display to answer", self._answers, 60, 0.2)
         self.x = display.Display(self.name)
         self.root = self.x.screen().root
-        if self.session and not self.wayland:
+        # Where input goes in and the screen is read: the outer display when nested.
+        if self.nested:
+            self.screen_x = self._plain_display(self.outer)
+            # Weston follows the pointer from where it entered its window.
+            for y in (self.height, self.height // 2):
+                xtest.fake_input(self.screen_x, X.MotionNotify, x=self.width // 2, y=y)
+                self.screen_x.sync()
+                time.sleep(0.05)
+        else:
+            self.screen_x = self.x
+        self.screen_root = self.screen_x.screen().root
+        if self.session and not self.wayland and not self.nested:
             self._start_window_manager()
         if self.session:
             check = self.atom("_NET_SUPPORTING_WM_CHECK")
@@ -278,6 +297,48 @@ class Desktop:
                 self.env[name] = found[name]
         self.name = self.env["DISPLAY"]
 
+    def _start_weston(self):
+        """Weston with its X11 backend in a window over the whole outer Xvfb; the program's
+        display is the XWayland that Weston starts for the first X client."""
+        # A row more than Weston's window, for the pointer to enter that window from.
+        screen = self.framebuffer
+        self.framebuffer = (self.width, self.height + 1)
+        try:
+            self.outer = self._start_xvfb()
+        finally:
+            self.framebuffer = screen
+        log = os.environ.get("POMURIKA_WESTON_LOG") or os.path.join(self.scratch, "weston.log")
+        # No idle fade or lock screen in the middle of a test.
+        self._spawn(["weston", "--backend=x11-backend.so", f"--width={self.width}",
+                     f"--height={self.height}", "--xwayland", "--idle-time=0",
+                     "--socket=wayland-e2e", f"--log={log}",
+                     *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
+                    env=dict(self.env, DISPLAY=self.outer))
+
+        def listening():
+            if not os.path.exists(log):
+                return None
+            with open(log, errors="replace") as f:
+                for line in f:
+                    if "xserver listening on display" in line:
+                        return line.rsplit(" ", 1)[1].strip()
+            return None
+        self.name = wait_for("Weston's X server", listening, 60, 0.2)
+        self.env["DISPLAY"] = self.name
+        self.env["WAYLAND_DISPLAY"] = "wayland-e2e"
+
+    @staticmethod
+    def _plain_display(name):
+        """A second connection with XTEST alone of the extensions: python-xlib cannot keep two
+        displays whose RandR events are numbered differently."""
+        import Xlib.ext
+        every = Xlib.ext.__extensions__
+        Xlib.ext.__extensions__ = [e for e in every if e[0] == "XTEST"]
+        try:
+            return display.Display(name)
+        finally:
+            Xlib.ext.__extensions__ = every
+
     def _answers(self):
         try:
             return subprocess.run(["xdpyinfo", "-display", self.name], env=self.env,
@@ -378,10 +439,12 @@ class Desktop:
         if self.program and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
-        try:
-            self.x.close()
-        except Exception:
-            pass
+        for connection in {id(c): c for c in (getattr(self, "x", None),
+                                              getattr(self, "screen_x", None)) if c}.values():
+            try:
+                connection.close()
+            except Exception:
+                pass
         for proc in reversed(self.procs):
             try:
                 os.killpg(proc.pid, signal.SIGTERM)
@@ -513,6 +576,9 @@ class Desktop:
     def frame_position(self, title):
         x, y, _, _ = self.client_rect(title)
         left, _, top, _ = self.frame_extents(title)
+        if self.nested and (left, top) == (0, 0):
+            # Weston tells a window mapped again no extents: its theme's border and title bar.
+            left, top = WESTON_FRAME
         return (x - left, y - top)
 
     def active_title(self):
@@ -527,7 +593,10 @@ class Desktop:
         focus = self.x.get_input_focus().focus
         if not hasattr(focus, "id"):
             return None
-        clients = {w.id: w for w in self.clients()}
+        # Weston lists no clients: its top-levels with a title stand for them.
+        clients = {w.id: w for w in (self.clients() or
+                                     [w for w in self._top_levels()
+                                      if self._safe(lambda: self.title(w))])}
         w = focus
         while w and w.id != self.root.id:
             if w.id in clients:
@@ -557,7 +626,7 @@ class Desktop:
             return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
         if self.wayland:
             return self._composed(x, y, w, h)
-        raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        raw = self.screen_root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         pixels = np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)
         return pixels[:, :, 2::-1]
 
@@ -622,14 +691,17 @@ class Desktop:
         from PIL import Image
         return np.array(Image.open(path).convert("RGB"))
 
-    def edges_green(self):
+    def edges_green(self, below=0):
         """The backdrop's green along all four edges of the screen, every pixel. A compositing
-        window manager may lay a window's faint shadow over it: green still."""
+        window manager may lay a window's faint shadow over it: green still. With `below`, a
+        panel that the window manager keeps in front covers that many rows at the top: the
+        top edge is left out (the program's windows begin under the panel) and the side edges
+        are read below it."""
         if self.session == "gnome-wayland":
             s = self.compositor_shot().astype(int)
         else:
             s = self.shot().astype(int)
-        edges = [s[0, :], s[-1, :], s[:, 0], s[:, -1]]
+        edges = [s[-1, :], s[below:, 0], s[below:, -1]] + ([] if below else [s[0, :]])
         return all(self.greenish(e) for e in edges)
 
     @staticmethod
@@ -640,14 +712,14 @@ class Desktop:
     # --- acting ------------------------------------------------------------------------------
 
     def click(self, x, y, button=1):
-        xtest.fake_input(self.x, X.MotionNotify, x=x, y=y)
-        self.x.sync()
+        xtest.fake_input(self.screen_x, X.MotionNotify, x=x, y=y)
+        self.screen_x.sync()
         time.sleep(0.03)
-        xtest.fake_input(self.x, X.ButtonPress, button)
-        self.x.sync()
+        xtest.fake_input(self.screen_x, X.ButtonPress, button)
+        self.screen_x.sync()
         time.sleep(0.03)
-        xtest.fake_input(self.x, X.ButtonRelease, button)
-        self.x.sync()
+        xtest.fake_input(self.screen_x, X.ButtonRelease, button)
+        self.screen_x.sync()
 
     def click_in(self, title, x, y):
         """A click at a point of a window's client area."""
@@ -655,15 +727,15 @@ class Desktop:
         self.click(left + x, top + y)
 
     def key(self, name, modifiers=()):
-        codes = [self.x.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
-        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        codes = [self.screen_x.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
+        code = self.screen_x.keysym_to_keycode(XK.string_to_keysym(name))
         for c in codes:
-            xtest.fake_input(self.x, X.KeyPress, c)
-        xtest.fake_input(self.x, X.KeyPress, code)
-        xtest.fake_input(self.x, X.KeyRelease, code)
+            xtest.fake_input(self.screen_x, X.KeyPress, c)
+        xtest.fake_input(self.screen_x, X.KeyPress, code)
+        xtest.fake_input(self.screen_x, X.KeyRelease, code)
         for c in reversed(codes):
-            xtest.fake_input(self.x, X.KeyRelease, c)
-        self.x.sync()
+            xtest.fake_input(self.screen_x, X.KeyRelease, c)
+        self.screen_x.sync()
         time.sleep(0.03)
 
     def type(self, text):

@@ -483,6 +483,34 @@ def alike(shown, own):
     return float(close[8:-8, 8:-8].mean())
 
 
+def panel_rows(d):
+    """How many rows at the top of the screen are not the backdrop's green: Weston keeps its
+    panel in front of a full-screen window while another window is active."""
+    column = d.shot(0, 0, 1, d.height // 4)[:, 0]
+    rows = 0
+    while rows < len(column) and not d.greenish(column[rows]):
+        rows += 1
+    return rows
+
+
+def edges_green(d):
+    """Green along the edges; on Weston, below its panel, whose height goes to d.panel_rows."""
+    if not d.nested:
+        return d.edges_green()
+    d.panel_rows = panel_rows(d)
+    return d.panel_rows < d.height // 4 and d.edges_green(below=d.panel_rows)
+
+
+def activate_by_hand(d, title):
+    """Makes a window active as a person would: a task bar's request, or on Weston, which
+    grants none, a click on its title bar."""
+    if not d.nested:
+        d.activate(title)
+        return
+    x, y, _, _ = d.client_rect(title)
+    d.click(x + 30, y - d.frame_extents(title)[2] // 2)
+
+
 def backdrop_click(d):
     """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
     compositor: what its click-to-focus would do follows as a task bar's request."""
@@ -513,20 +541,30 @@ def on_desktop(d, program, shots):
     def startup():
         if shots:
             d.save(os.path.join(shots, f"{d.session}-startup.png"))
-        wait_for("green along every edge", d.edges_green, 5)
+        wait_for("green along every edge", lambda: edges_green(d), 5)
         check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
               f"the backdrop covers {d.client_rect(BACKDROP)}")
         frame = d.frame_position(MAIN)
         check(near(frame, (180, 29)), f"main window frame at {frame}")
         check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
-        wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
+        notes = ""
+        try:
+            wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
+        except Failure:
+            if not d.nested:
+                raise
+            # Weston stacks the windows it maps in the order their first pictures reach it.
+            notes = "; KNOWN: the chooser behind the backdrop (Weston)"
         done, first = tree.field("やったかず"), tree.field("すぐできたかず")
         check((done, first) == ("0", "0"), f"counters {done} and {first} at start")
         # A late settling of the window manager would pose a second problem.
         p = problem(tree)
         stays("the first problem", lambda: problem(tree) == p and tree.field("やったかず") == "0",
               0.5)
-        return f"main window at {frame}, edges green, counters 0 0"
+        if d.nested and d.panel_rows:
+            return (f"main window at {frame}, edges green below Weston's panel "
+                    f"({d.panel_rows} rows), counters 0 0{notes}")
+        return f"main window at {frame}, edges green, counters 0 0{notes}"
 
     def right_answer():
         keyboard_stays_in(d, MAIN)
@@ -573,40 +611,59 @@ def on_desktop(d, program, shots):
                 from PIL import Image
                 Image.fromarray(np.ascontiguousarray(before)).save(
                     os.path.join(shots, f"{d.session}-reward-before.png"))
+            if d.nested and d.viewable(MAIN):
+                return (f"KNOWN: the hundredth window behind another (shows {same():.2f} as "
+                        "before), the chooser active (Weston)")
             raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
-        wait_for("green along every edge", d.edges_green, 5)
+        wait_for("green along every edge", lambda: edges_green(d), 5)
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
         wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
+        # Weston shows a window that has gone for a second more, and it takes clicks.
+        wait_for("the hundredth window gone from the screen", lambda: same() < 0.5, 5)
         # The keyboard goes back to the window that had it; a child's next click comes later.
         back = wait_for("the keyboard handed back",
                         lambda: d.active_title() in (CHOOSER, MAIN) and d.active_title(), 5)
         keyboard_stays_in(d, back, hold=0.5, timeout=5)
         d.click_in(MAIN, 150, 390)
         wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+        if d.nested:
+            # Weston puts the backdrop over every window when it is clicked: the drill must
+            # come back over it.
+            backdrop_click(d)
+            wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+            wait_for("the drill in sight after a backdrop click",
+                     lambda: in_sight(d, d.window(MAIN)), 5)
+
+    def shows(title):
+        # Weston minimizes a window without unmapping it: only the screen tells.
+        w = d.window(title)
+        return d.viewable(title) and (not d.nested or in_sight(d, w, 0.5))
 
     def minimized():
+        if d.nested and reward_window(d, HUNDREDTH):
+            return "KNOWN: not tried, the hundredth window still shows behind another (Weston)"
         d.minimize(MAIN)
         try:
-            wait_for("the drill minimized", lambda: not d.viewable(MAIN), 3)
+            wait_for("the drill minimized", lambda: not shows(MAIN), 3)
         except Failure:
             return "the window manager does not minimize the drill"
         backdrop_click(d)
-        wait_for("the drill back", lambda: d.viewable(MAIN), 5)
+        wait_for("the drill back", lambda: shows(MAIN), 5)
         wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-        wait_for("green along every edge", d.edges_green, 5)
+        wait_for("green along every edge", lambda: edges_green(d), 5)
 
     def second_launch():
         first = d.program
         # The drill neither active nor showing where the desktop can minimize it: the second
         # launch must bring it back.
-        d.activate(CHOOSER)
+        activate_by_hand(d, CHOOSER)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
         if results.get("minimized") == "ok":
             d.minimize(MAIN)
             try:
-                wait_for("the drill minimized", lambda: not d.viewable(MAIN), 3)
+                wait_for("the drill minimized", lambda: not shows(MAIN), 3)
             except Failure:
                 pass  # KWin minimizes the drill only now and then
         second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
