@@ -386,9 +386,11 @@ def patterns(d, program, shots):
 
 def screen_grows(d_unused, program, shots):
     """A screen that grows (a projector, a new resolution) is green to its new edges, with and
-    without a window manager; the drill stays at its place."""
-    for window_manager in (False, True):
-        with Desktop(1280, 1024, window_manager=window_manager, framebuffer=(1600, 1200)) as d:
+    without a window manager (mutter moves windows when the screen changes); the drill and the
+    chooser stay at their places."""
+    for session in (None, "openbox", "mutter-x11"):
+        with Desktop(1280, 1024, window_manager=session is not None, session=session,
+                     framebuffer=(1600, 1200)) as d:
             d.start(program, accessible=False)
             wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
             wait_for("the first problem", lambda: problem_shown(d), 10)
@@ -398,11 +400,13 @@ def screen_grows(d_unused, program, shots):
                 wait_for("green to the new edges", d.edges_green, 5)
                 wait_for("the backdrop over the new screen",
                          lambda: d.client_rect(BACKDROP) == (0, 0, 1600, 1200), 5)
-                check(near(d.frame_position(MAIN), (180, 29)),
-                      f"the main window at {d.frame_position(MAIN)}")
+                # What the window manager does to the windows comes after the new size.
+                stays("the drill and the chooser at their places",
+                      lambda: near(d.frame_position(MAIN), (180, 29)) and
+                      near(d.frame_position(CHOOSER), (497, 260)), 1.0)
             finally:
                 if shots:
-                    d.save(os.path.join(shots, f"grown-{'wm' if window_manager else 'bare'}.png"))
+                    d.save(os.path.join(shots, f"grown-{session or 'bare'}.png"))
 
 
 def no_files_no_network(d, program, shots):
