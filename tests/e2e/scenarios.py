@@ -583,12 +583,8 @@ def on_desktop(d, program, shots):
 
     def reward_after_click():
         tree.set_field("すぐできたかず", "99")
-        moved = not d.keyboard_in(MAIN)
-        if moved:
-            # Seen now and then on KWin (X11): the backdrop activated again after a problem,
-            # the chooser in front. A child clicks into the drill.
-            print(f"{d.session}: the keyboard had gone to {d.focus_title()!r}", flush=True)
-            d.click_in(MAIN, 150, 390)
+        # Still where the right answer left it: nothing may take it from the drill meanwhile.
+        check(d.keyboard_in(MAIN), f"the keyboard had gone to {d.focus_title()!r}")
         keyboard_stays_in(d, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
