@@ -64,6 +64,15 @@ def problem_shown(d):
     return d.share(figures, (255, 255, 255)) > 0.05
 
 
+def counters_alike(d):
+    """Whether "やったかず" and "すぐできたかず" look the same, read from the screen: at start both
+    show 0, and a second problem posed at start would count one done and not the other."""
+    left, top, _, _ = d.client_rect(MAIN)
+    done = d.shot(left + 98, top + 346, 21, 16)
+    first = d.shot(left + 98, top + 370, 21, 16)
+    return np.array_equal(done, first)
+
+
 def feedback(tree):
     shown = set(tree.names())
     found = [text for text in [PRAISE] + REPROACHES if text in shown]
@@ -167,6 +176,7 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
                     # A late activation of another window would show within this second.
                     stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
+                    check(counters_alike(d), "the counters differ: a second problem at start")
                     check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
                     check(d.viewable(BACKDROP), "the backdrop is not mapped")
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
