@@ -111,11 +111,6 @@ void toFrontOnWeston(Window* w) {
         nextToFront();
 }
 
-// The window Weston was asked to put in front has: the next one goes.
-void westonActivated(Window* w) {
-    if (westonFront().current == w)
-        nextToFront();
-}
 
 void carryOut(Window* w) {
     activation().waiting = false;
@@ -152,6 +147,38 @@ std::vector<Window*> othersByFront() {
     std::sort(others.begin(), others.end(),
               [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
     return others;
+}
+
+// The window last asked for, where it is another than w and its request is not waiting.
+Window* otherWanted(const Window* w) {
+    const Activation& a = activation();
+    return a.wanted && a.wanted != w && a.wanted->isVisible() && !a.waiting ? a.wanted.data()
+                                                                            : nullptr;
+}
+
+// Weston has activated w. Returns whether the activation was its own choice, answered by
+// asking again for the window asked for last.
+bool westonActivated(Window* w) {
+    // Weston puts an active full-screen window over all others, and the next window it
+    // activates only just over it: the others go back in front, in the order they came to
+    // the front, before the window asked for last.
+    if (w->covering())
+        for (Window* other : othersByFront())
+            toFrontOnWeston(other);
+    const bool expected = waitingForFront(w);
+    // The window Weston was asked to put in front has come: the next one goes.
+    if (westonFront().current == w)
+        nextToFront();
+    // A window shown for the first time becomes active when its first picture reaches Weston,
+    // perhaps after a later request for another window: with no input between, the request
+    // is made again.
+    const Activation& a = activation();
+    Window* wanted = otherWanted(w);
+    if (expected || wanted == nullptr || a.inputSinceRequest || !a.sinceRequest.isValid() ||
+        a.sinceRequest.elapsed() >= waitLimitMs || waitingForFront(wanted))
+        return false;
+    requestActivation(wanted);
+    return true;
 }
 
 // A window manager may map the full-screen window after the program's other windows (GNOME
@@ -436,35 +463,16 @@ void Window::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
-    if (x11::westonWindowManager()) {
-        // Weston puts an active full-screen window over all others, and the next window it
-        // activates only just over it: the others go back in front, in the order they came
-        // to the front, before the window asked for last.
-        if (covering_)
-            for (Window* other : othersByFront())
-                toFrontOnWeston(other);
-        const bool expected = waitingForFront(this);
-        westonActivated(this);
-        // A window shown for the first time becomes active when its first picture reaches
-        // Weston, perhaps after a later request for another window: with no input between,
-        // the request is made again.
-        const Activation& a = activation();
-        if (!expected && a.wanted && a.wanted != this && a.wanted->isVisible() && !a.waiting &&
-            !a.inputSinceRequest && a.sinceRequest.isValid() &&
-            a.sinceRequest.elapsed() < waitLimitMs && !waitingForFront(a.wanted)) {
-            requestActivation(a.wanted);
-            return;
-        }
-    }
+    if (x11::westonWindowManager() && westonActivated(this))
+        return;
     // Before any input, an activation is a window manager settling the program's windows
     // of its own accord (GNOME Shell and KWin activate a full-screen window again some time
     // after mapping it): the program's last request wins. A click that activates the window
     // as the first input of all is heard with its press.
-    const Activation& a = activation();
-    if (ignoresSettling_ && !a.inputSeen) {
+    if (ignoresSettling_ && !activation().inputSeen) {
         activationUnheard_ = true;
-        if (a.wanted && a.wanted != this && a.wanted->isVisible() && !a.waiting)
-            requestActivation(a.wanted);
+        if (Window* wanted = otherWanted(this))
+            requestActivation(wanted);
         return;
     }
     activationUnheard_ = false;
