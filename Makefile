@@ -1,37 +1,48 @@
-# make run: install what is missing, build, start the drill.
-# make test: install what is missing, build, run every test (plain and sanitizer builds).
+# make run: install what building and running need, build the drill, start it.
+# make test: install what the tests need too, build, run every test (plain and sanitizer builds).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
+# What `make build` builds: everything, or the targets named (make build TARGETS=test_judge).
+TARGETS ?= all
 
-.PHONY: all deps build run test test-plain test-sanitize bench install package clean format
+.PHONY: all deps deps-test build run test test-plain test-sanitize bench install package clean \
+	format
 
 all: build
 
 deps:
-	bash scripts/install-deps.sh
+	bash scripts/install-deps.sh run
 
-$(BUILD)/CMakeCache.txt:
+deps-test:
+	bash scripts/install-deps.sh test
+
+# Configure whenever the folder holds no generated build system, not only when it has no
+# cache: a configure that failed or was interrupted leaves a cache behind.
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPOMURIKA_WERROR=ON
 
-build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+build: deps $(BUILD)/Makefile
+	cmake --build $(BUILD) -j $(JOBS) --target $(TARGETS)
 
-run: deps build
+run: deps
+	$(MAKE) build TARGETS=pomurika
 	bash scripts/run.sh $(BUILD)/pomurika
 
-test: deps
-	$(MAKE) test-plain test-sanitize
+# Both stages run whatever the first one gives; each is reported with its time, and the
+# run fails at the end if either failed.
+test: deps-test
+	bash scripts/test.sh "$(MAKE)"
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure
 
-$(SANITIZE_BUILD)/CMakeCache.txt:
+$(SANITIZE_BUILD)/Makefile:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DPOMURIKA_SANITIZE=ON \
 		-DPOMURIKA_WERROR=ON
 
-test-sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+test-sanitize: deps $(SANITIZE_BUILD)/Makefile
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -L unit

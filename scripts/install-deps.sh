@@ -1,31 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, only those missing.
+# Installs the Debian packages that are missing, and only those.
+#   install-deps.sh run    what building and running the drill need (make run, make build)
+#   install-deps.sh test   that, and what the tests add (make test)
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  # the tests play the window system's part through Qt's platform interface
+  # the X11 requests that Qt has no call for; one drill per session over the session bus
+  libxcb1-dev libqt6dbus6
+  # `make build` builds the unit tests too, which play the window system's part through
+  # Qt's platform interface
   qt6-base-private-dev
   # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them); the
   # rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
-  # virtual display for headless runs and the end-to-end tests
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  # `make run` without a display: a virtual one with a window manager, and its screenshots
+  xvfb xauth x11-utils openbox imagemagick
+)
+
+test_packages=(
   # the end-to-end tests act through XTEST and read the accessibility tree
-  python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0 at-spi2-core dbus
+  xdotool python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0
+  at-spi2-core dbus
   # the test that the program writes no file and opens no network socket
   strace
-  # the .deb: its dependencies found by dpkg-shlibdeps (which CPack finds the program
-  # for with file), and the checks of Debian and freedesktop on the package
-  dpkg-dev file lintian desktop-file-utils appstream
-  # the X11 requests that Qt has no call for; one drill per session over the session bus
-  libxcb1-dev libqt6dbus6
   # the desktops that the end-to-end tests run on: GNOME (mutter, GNOME Shell) and KDE
   # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
   # Wayland with XWayland; xrandr grows a virtual screen; Weston nested on an Xvfb
   mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils weston
+  # the Debian package: built by dpkg-buildpackage, checked by Debian's and freedesktop's
+  # tools
+  dpkg-dev file lintian desktop-file-utils appstream
 )
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
