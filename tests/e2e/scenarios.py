@@ -611,7 +611,12 @@ def on_desktop(d, program, shots):
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
-        check(reward_window(d, HUNDREDTH) is not None, "the hundredth window is gone")
+        # On Weston it is mapped again to come to the front, and may be between the two for a
+        # moment on a busy machine: gone means not back within the wait.
+        try:
+            wait_for("the hundredth window mapped", lambda: reward_window(d, HUNDREDTH), 5)
+        except Failure:
+            raise Failure("the hundredth window is gone")
         # In sight: as it showed before, but for a window manager's shading at its edges.
         same = lambda: alike(d.shot(x, y, w, h), before)
         try:
