@@ -64,3 +64,8 @@ clean:
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# docs/screenshot.png, the picture in README.md: the drill played a little on Xvfb with openbox.
+.PHONY: screenshot
+screenshot: build
+	/usr/bin/python3 tests/e2e/scenarios.py screenshot $(BUILD)/pomurika

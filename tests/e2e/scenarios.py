@@ -712,6 +712,85 @@ SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, 
                                      close_main]}
 
 
+# --- the picture in README.md --------------------------------------------------------------
+
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+TELLING = lambda m, s: 12 <= m <= 14 and 6 <= s <= 8  # a few yellow dango, a few taken away
+
+
+def frame_box(d, title):
+    """(left, top, right, bottom) of a window with its frame, on the screen."""
+    x, y, w, h = d.client_rect(title)
+    left, right, top, bottom = d.frame_extents(title)
+    return x - left, y - top, x + w + right, y + h + bottom
+
+
+def praised_with_board(d, m, s):
+    """A screenshot that shows the praise with the board still beside the drill, as numpy
+    pixels, or None: the next problem comes by itself a second after the praise and takes
+    the board away."""
+    pixels = d.shot()
+    mx, my, _, _ = d.client_rect(MAIN)
+    bx, by, _, _ = d.client_rect(BOARD)
+    region = lambda x, y, w, h: pixels[my + y:my + y + h, mx + x:mx + x + w]
+    tile = lambda left, row: next((name for name, t in TILES.items() if np.array_equal(
+        pixels[by + ROW_TOPS[row] + 8:by + ROW_TOPS[row] + 24, bx + left + 8:bx + left + 24],
+        t)), None)
+    shown = (d.share(region(198, 27, 30, 37), (255, 255, 0)) > 0.02 and  # the yellow answer
+             d.share(region(26, 72, 101, 19), (255, 255, 255)) > 0.05 and  # あってるよ
+             d.share(region(8, 72, 18, 19), (255, 255, 255)) == 0.0 and  # no reproach
+             d.share(region(16, 104, 121, 113), (0, 128, 0)) < 0.9 and  # the animal face
+             [tile(16, row) for row in range(10)] == ["empty"] * s + ["blue"] * (10 - s) and
+             sum(tile(64, row) == "yellow" for row in range(10)) == m - 10)
+    return [pixels] if shown else None
+
+
+def screenshot(d, program, shots):
+    """docs/screenshot.png, the picture in README.md (make screenshot): a wallpaper chosen,
+    a problem answered wrong twice and then right, so that the praise, the counters 1 and 0
+    and the dango board with the number taken away show together. A first problem that
+    pictures little (10 - 9, 18 - 9) is not played: the program is started again."""
+    for attempt in range(40):
+        tree = start_drill(d, program)
+        m, s = problem(tree)
+        if TELLING(m, s) or attempt == 39:
+            break
+        d.click_in(MAIN, *END_BUTTON)
+        check(d.wait_ended(10) == 0, "おしまい did not end the program")
+        wait_for("the program gone from the accessibility tree", lambda: tree.app() is None, 10)
+    left, top, _, _ = d.client_rect(CHOOSER)
+    d.click(left + 64 + 12, top + 104 + 12)  # the star wallpaper
+    d.click_in(MAIN, 150, 390)  # the keyboard back in the drill
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+    m, s = problem(tree)
+    d.type("0")
+    wait_feedback(tree, REPROACHES[0])
+    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
+    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
+    d.type("0")
+    wait_feedback(tree, REPROACHES[1])
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 10)
+    d.type(str(m - s))
+    pixels = wait_for("the praise beside the board", lambda: praised_with_board(d, m, s),
+                      3, 0.02)[0]
+    check((tree.field("やったかず"), tree.field("すぐできたかず")) == ("1", "0"),
+          f"counters {tree.field('やったかず')} and {tree.field('すぐできたかず')}")
+    # The windows and a margin of the backdrop around them.
+    boxes = [frame_box(d, title) for title in (BOARD, MAIN, CHOOSER)]
+    x0, y0 = max(0, min(b[0] for b in boxes) - 24), max(0, min(b[1] for b in boxes) - 24)
+    x1 = min(d.width, max(b[2] for b in boxes) + 24)
+    y1 = min(d.height, max(b[3] for b in boxes) + 24)
+    from PIL import Image
+    picture = Image.fromarray(np.ascontiguousarray(pixels[y0:y1, x0:x1]))
+    out = os.path.join(shots or os.path.join(REPO, "docs"), "screenshot.png")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    picture.quantize(256, dither=Image.Dither.NONE).save(out, optimize=True)
+    print(f"{out}: {x1 - x0} x {y1 - y0}, {m} - {s}, {os.path.getsize(out)} bytes")
+
+
+SCENARIOS[screenshot.__name__] = screenshot
+
+
 def main():
     name, program = sys.argv[1], os.path.abspath(sys.argv[2])
     # A minute before the test runner's own timeout.
