@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 TARGETS ?= all
 
 .PHONY: all deps deps-test build run test test-plain test-sanitize bench install package clean \
-	format
+	format screenshot
 
 all: build
 
@@ -66,6 +66,5 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # docs/screenshot.png, the picture in README.md: the drill played a little on Xvfb with openbox.
-.PHONY: screenshot
-screenshot: build
+screenshot: deps-test build
 	/usr/bin/python3 tests/e2e/scenarios.py screenshot $(BUILD)/pomurika
