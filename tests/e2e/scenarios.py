@@ -83,6 +83,14 @@ def wait_feedback(tree, text, timeout=5):
     wait_for(f"「{text}」", lambda: feedback(tree) == text, timeout)
 
 
+def wait_praise(tree, done, timeout=5):
+    """The praise shows about a second before the next problem comes by itself, less than one
+    read of the tree takes on a busy machine: "やったかず" reaching done tells it was judged
+    right as well."""
+    wait_for(f"「{PRAISE}」",
+             lambda: feedback(tree) == PRAISE or tree.field("やったかず") == str(done), timeout)
+
+
 def start_drill(d, program, launcher=()):
     d.start(program, launcher=launcher)
     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
@@ -195,7 +203,7 @@ def right_answer(d, program, shots):
     tree = start_drill(d, program)
     m, s = problem(tree)
     d.type(str(m - s))
-    wait_feedback(tree, PRAISE)
+    wait_praise(tree, 1)
     judged = time.monotonic()
     check(tree.field("やったかず") == "1" and tree.field("すぐできたかず") == "1", "counters")
     if shots:
@@ -252,7 +260,7 @@ def wrong_answers(d, program, shots):
     wait_feedback(tree, REPROACHES[2])
     # A right answer still counts, though not as a first-try success.
     d.type(str(m - s))
-    wait_feedback(tree, PRAISE)
+    wait_praise(tree, 1)
     check(tree.field("すぐできたかず") == "0", "a late answer counted as a first-try success")
 
 
@@ -281,7 +289,7 @@ def ten_in_a_row(d, program, shots):
     for i in range(10):
         p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
         d.type(str(p[0] - p[1]))
-        wait_feedback(tree, PRAISE)
+        wait_praise(tree, i + 1)
     wait_for("the rosette window", lambda: reward_window(d, ROSETTE), 5)
     shown = time.monotonic()
     check(d.frame_position(ROSETTE) == (6, 255), f"rosette window at {d.frame_position(ROSETTE)}")
@@ -293,7 +301,7 @@ def ten_in_a_row(d, program, shots):
     wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
     p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
     d.type(str(p[0] - p[1]))
-    wait_feedback(tree, PRAISE)
+    wait_praise(tree, 11)
     print(f"the rosette window stayed {up:.2f} s")
 
 
@@ -363,7 +371,7 @@ def companion(d, program, shots):
         d.save(os.path.join(shots, "companion.png"))
     m, s = problem(tree)
     d.type(str(m - s))  # typed while the companion is up: it reaches the drill
-    wait_feedback(tree, PRAISE, 3)
+    wait_praise(tree, 1, 3)
     wait_for("the companion gone", lambda: not reward_window(d, COMPANION), 6)
     up = time.monotonic() - shown
     wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
@@ -390,7 +398,7 @@ def patterns(d, program, shots):
     m, s = problem(tree)
     d.click_in(MAIN, 150, 390)  # the main window takes the keyboard back
     d.type(str(m - s))
-    wait_feedback(tree, PRAISE)
+    wait_praise(tree, 1)
     check(tiled(), "the apples changed after a paint of the main window")
 
 
@@ -428,7 +436,7 @@ def no_files_no_network(d, program, shots):
     d.type("0")
     wait_feedback(tree, REPROACHES[0])
     d.type(str(m - s))
-    wait_feedback(tree, PRAISE)
+    wait_praise(tree, 1)
     left, top, _, _ = d.client_rect(CHOOSER)
     d.click(left + 20, top + 20)  # a pattern
     d.click_in(MAIN, *END_BUTTON)
