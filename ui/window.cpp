@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -47,6 +48,9 @@ struct Activation {
     // Whether a key or a button has been pressed since the last request was carried out.
     bool inputSinceRequest = false;
     QElapsedTimer sinceRequest;
+    // Whether the window manager has put the full-screen window over the others of its own
+    // accord, and they have not gone back over it yet.
+    bool othersCovered = false;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -463,6 +467,10 @@ void Window::changeEvent(QEvent* event) {
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     becameActive(this);
+    // mutter keeps an activated full-screen window in its own layer until another window of
+    // the program is active: only then can the others go back over it.
+    if (!covering() && std::exchange(activation().othersCovered, false) && !headless())
+        keepAboveCovering();
     if (x11::westonWindowManager() && westonActivated(this))
         return;
     // Before any input, an activation is a window manager settling the program's windows
@@ -471,6 +479,7 @@ void Window::changeEvent(QEvent* event) {
     // as the first input of all is heard with its press.
     if (ignoresSettling_ && !activation().inputSeen) {
         activationUnheard_ = true;
+        activation().othersCovered = covering();
         if (Window* wanted = otherWanted(this))
             requestActivation(wanted);
         return;

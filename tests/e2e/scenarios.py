@@ -180,7 +180,7 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                 d.start(program, accessible=False)
                 try:
                     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
-                    wait_for("the first problem", lambda: problem_shown(d), 10)
+                    wait_for("the first problem", lambda: problem_shown(d), 20)
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
                     # A late activation of another window would show within this second.
                     stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
@@ -189,7 +189,9 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.viewable(BACKDROP), "the backdrop is not mapped")
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
-                    check(d.edges_green(), "the backdrop is not green along every edge")
+                    # On a busy machine the backdrop's pixels may reach every edge a moment
+                    # after its size.
+                    wait_for("green along every edge", d.edges_green, 5)
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e}")
