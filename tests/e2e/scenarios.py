@@ -643,7 +643,19 @@ def on_desktop(d, program, shots):
         wait_for("green along every edge", lambda: edges_green(d), 5)
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
-        wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
+        lost = ""
+        try:
+            wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
+        except Failure:
+            if not d.nested:
+                raise
+            # Weston brings windows to the front by mapping them again, one at a time: a click
+            # while one of them is between the two goes to what lies beneath, as a child's
+            # would, and the child clicks again.
+            lost = "; KNOWN: a click on もっとやりたい lost while Weston mapped windows again"
+            wait_for("the hundredth window in sight again", lambda: same() > 0.9, 5)
+            d.click(x + 80, y + 372)
+            wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
         # Weston shows a window that has gone for a second more, and it takes clicks.
         wait_for("the hundredth window gone from the screen", lambda: same() < 0.5, 5)
         # The keyboard goes back to the window that had it; a child's next click comes later.
@@ -659,6 +671,7 @@ def on_desktop(d, program, shots):
             wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
             wait_for("the drill in sight after a backdrop click",
                      lambda: in_sight(d, d.window(MAIN)), 5)
+        return f"ok{lost}" if lost else None
 
     def shows(title):
         # Weston minimizes a window without unmapping it: only the screen tells.
