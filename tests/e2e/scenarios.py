@@ -367,7 +367,8 @@ def companion(d, program, shots):
     shown = time.monotonic()
     check(d.frame_position(COMPANION) == (481, -2),
           f"the companion at {d.frame_position(COMPANION)}")
-    check(tree.find(" やあ！ ") is not None, "no greeting")
+    # The accessibility tree hears of the new window a moment after the window system.
+    wait_for("the greeting", lambda: tree.find(" やあ！ ") is not None, 3)
     wait_for("the keyboard in the companion", lambda: d.keyboard_in(COMPANION), 3)
     if shots:
         d.save(os.path.join(shots, "companion.png"))
