@@ -545,6 +545,19 @@ class Desktop:
                 pass
         return result
 
+    def stacking(self):
+        """The titles of the windows that show, bottom to top: what to print with a failure."""
+        titles = []
+        for frame in self._safe(lambda: self.root.query_tree().children, []):
+            if self._safe(lambda: frame.get_attributes().map_state) != X.IsViewable:
+                continue
+            for w in [frame] + self._safe(lambda: list(frame.query_tree().children), []):
+                title = self._safe(lambda: self.title(w))
+                if title:
+                    titles.append(title)
+                    break
+        return titles
+
     @staticmethod
     def _safe(fn, default=None):
         try:

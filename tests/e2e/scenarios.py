@@ -194,7 +194,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     wait_for("green along every edge", d.edges_green, 5)
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
-                    failures.append(f"start {i + 1}: {e}")
+                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
+                                    f"active: {d.active_title()!r})")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
