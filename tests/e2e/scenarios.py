@@ -444,7 +444,8 @@ def no_files_no_network(d, program, shots):
     left, top, _, _ = d.client_rect(CHOOSER)
     d.click(left + 20, top + 20)  # a pattern
     d.click_in(MAIN, *END_BUTTON)
-    check(d.wait_ended(10) == 0, "the program did not end")
+    # Traced, the program takes its time on a busy machine.
+    check(d.wait_ended(30) == 0, "the program did not end")
     with open(log) as f:
         calls = f.read().splitlines()
     writes = [c for c in calls if any(flag in c for flag in ("O_WRONLY", "O_RDWR", "O_CREAT",
