@@ -63,12 +63,11 @@ bash "$source_dir/scripts/copy-tree.sh" "$source_dir" "$scratch/pomurika"
 status=0
 autopkgtest --output-dir "$scratch/out" "$deb" "$scratch/pomurika" -- null \
   > "$scratch/autopkgtest.log" 2>&1 || status=$?
-# The test's own lines and the verdict; the whole log when it failed.
+# The test's own output and the verdict; autopkgtest's whole log when it failed.
 if [ "$status" -ne 0 ]; then
-  cat "$scratch/autopkgtest.log" >&2
+  cat "$scratch/autopkgtest.log" "$scratch/out/log" >&2 2>/dev/null || true
   fail "autopkgtest ended with status $status"
 fi
-sed -n '/^autopkgtest \[[0-9:]*\]: test /,$p' "$scratch/autopkgtest.log" |
-  grep -v '^\(Get\|Fetched\|Reading\|Hit\|Ign\):\?' || true
+cat "$scratch/out/right-answer-stdout" 2>/dev/null || true
 grep -q '^right-answer  *PASS' "$scratch/out/summary" || fail "no PASS for right-answer"
 echo "autopkgtest: $(tr -s ' ' < "$scratch/out/summary" | paste -sd ';')"
