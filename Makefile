@@ -50,9 +50,11 @@ test-sanitize: deps $(SANITIZE_BUILD)/Makefile
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# build/pomurika_<version>_<arch>.deb, the version from project() in CMakeLists.txt
-package: deps build
-	cd $(BUILD) && cpack -G DEB
+# $(BUILD)/pomurika_<version>_<arch>.deb with its -dbgsym .deb, .buildinfo and .changes:
+# dpkg-buildpackage -us -uc -b from debian/, in a scratch copy of the tree, as an ordinary
+# user (nobody when run as root), so the tree gets no obj-*, debian/.debhelper or ../*.deb.
+package: deps
+	bash scripts/build-deb.sh $(BUILD)
 
 # Figures only: the pattern paints, then start-up, memory and idle CPU against the floor.
 bench: deps build

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the .deb and checks it with Debian's own tools: lintian on the package (no error,
-# no warning), desktop-file-validate and appstreamcli on the files it installs, the
-# copyright file against assets/CREDITS. Then installs it into a scratch root and starts
-# the installed program on Xvfb: the main window must appear.
+# Checks the .deb that e2e_package_build made with dpkg-buildpackage (scripts/build-deb.sh)
+# with Debian's own tools: lintian on the package and on the .changes (no error, no warning),
+# desktop-file-validate and appstreamcli on the files it installs, the copyright file against
+# debian/copyright; the files it must hold, the versions that must agree, a stripped program.
+# Then unpacks it into a scratch root and starts the installed program on Xvfb: the main
+# window must appear.
+#
+#   tests/package/install.sh PACKAGE_DIR
 set -euo pipefail
-build=$(cd "$1" && pwd)
+packages=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 id=org.pomurika.pomurika
@@ -12,12 +16,17 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-rm -f "$build"/pomurika_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^project(pomurika VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-deb=$build/pomurika_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $deb: $(ls "$build"/*.deb 2>/dev/null)"
+[ "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)" = "$version" ] ||
+  fail "debian/changelog's latest entry is not $version (project() in CMakeLists.txt)"
+arch=$(dpkg --print-architecture)
+deb=$packages/pomurika_${version}_$arch.deb
+changes=$packages/pomurika_${version}_$arch.changes
+for file in "$deb" "$changes" "$packages/pomurika-dbgsym_${version}_$arch.deb"; do
+  [ -f "$file" ] || fail "no $file: $(ls "$packages" 2>/dev/null)"
+done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "the package's section is not education"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-ipafont-gothic \
               fonts-dejavu-core; do
@@ -26,17 +35,22 @@ for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-ipafont-goth
 done
 
 # lintian's exit status also covers its own failures; its E: and W: lines are the verdict.
-if ! report=$(lintian --fail-on error,warning "$deb" 2>&1) || grep -q '^[EW]: ' <<<"$report"; then
-  echo "$report" >&2
-  fail "lintian"
-fi
-[ -z "$report" ] || echo "$report"
+# The .changes brings the .deb, the -dbgsym .deb and the .buildinfo with it.
+for target in "$deb" "$changes"; do
+  if ! report=$(lintian --fail-on error,warning "$target" 2>&1) ||
+     grep -q '^[EW]: ' <<<"$report"; then
+    echo "$report" >&2
+    fail "lintian $(basename "$target")"
+  fi
+  grep -v '^running with root privileges' <<<"$report" || true
+done
+echo "lintian: no error, no warning on $(basename "$deb") and $(basename "$changes")"
 
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/pomurika usr/share/applications/$id.desktop \
             usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg \
             usr/share/doc/pomurika/copyright usr/share/doc/pomurika/changelog.gz \
-            usr/share/man/man6/pomurika.6.gz; do
+            usr/share/man/man6/pomurika.6.gz usr/share/man/ja/man6/pomurika.6.gz; do
   [ -f "$root/$file" ] || fail "$file is not in the package"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -44,16 +58,19 @@ for size in 16 24 32 48 64 128 256; do
   [ -f "$icon" ] || fail "no $size px icon"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not $size px"
 done
+[[ "$(file -b "$root/usr/bin/pomurika")" == *", stripped"* ]] || fail "the program is not stripped"
 
-# The version is written in three more places; they must all say the same.
+# The version is written in more places; they must all say the same.
 changelog=$(zcat "$root/usr/share/doc/pomurika/changelog.gz")
 [[ "${changelog%%$'\n'*}" == "pomurika ($version) "* ]] ||
   fail "the changelog's latest entry is not $version"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream file has no release $version"
-manual=$(zcat "$root/usr/share/man/man6/pomurika.6.gz")
-grep -q "^\.TH POMURIKA 6 .*\"pomurika $version\"" <<<"$manual" ||
-  fail "the manual page is not for $version"
+for page in man6 ja/man6; do
+  manual=$(zcat "$root/usr/share/man/$page/pomurika.6.gz")
+  grep -q "^\.TH POMURIKA 6 .*\"pomurika $version\"" <<<"$manual" ||
+    fail "the manual page $page/pomurika.6 is not for $version"
+done
 
 desktop=$root/usr/share/applications/$id.desktop
 grep -qx 'Name=ぽむりか' "$desktop" || fail "menu name"
@@ -71,7 +88,7 @@ for check in "validate --pedantic --no-net $root/usr/share/metainfo/$id.metainfo
   if grep -Eq '^[EWIP]: ' <<<"$out"; then fail "appstreamcli $check: $out"; fi
 done
 
-/usr/bin/python3 "$here/check_copyright.py" "$source_dir/assets/CREDITS" \
+/usr/bin/python3 "$here/check_copyright.py" "$source_dir/debian/copyright" \
   "$root/usr/share/doc/pomurika/copyright"
 
 /usr/bin/python3 "$here/../e2e/scenarios.py" startup "$root/usr/bin/pomurika"
