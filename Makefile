@@ -7,13 +7,16 @@ JOBS ?= $(shell nproc)
 # What `make build` builds: everything, or the targets named (make build TARGETS=test_judge).
 TARGETS ?= all
 
-.PHONY: all deps deps-test build run test test-plain test-sanitize bench install package clean \
+.PHONY: all deps deps-package deps-test build run test test-plain test-sanitize bench install package clean \
 	format screenshot
 
 all: build
 
 deps:
 	bash scripts/install-deps.sh run
+
+deps-package:
+	bash scripts/install-deps.sh package
 
 deps-test:
 	bash scripts/install-deps.sh test
@@ -53,7 +56,7 @@ install: build
 # $(BUILD)/pomurika_<version>_<arch>.deb with its -dbgsym .deb, .buildinfo and .changes:
 # dpkg-buildpackage -us -uc -b from debian/, in a scratch copy of the tree, as an ordinary
 # user (nobody when run as root), so the tree gets no obj-*, debian/.debhelper or ../*.deb.
-package: deps
+package: deps-package
 	bash scripts/build-deb.sh $(BUILD)
 
 # Figures only: the pattern paints, then start-up, memory and idle CPU against the floor.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and only those.
-#   install-deps.sh run    what building and running the drill need (make run, make build)
-#   install-deps.sh test   that, and what the tests add (make test)
+#   install-deps.sh run      what building and running the drill need (make run, make build)
+#   install-deps.sh package  that, and what building the Debian package adds (make package)
+#   install-deps.sh test     all that, and what the tests add (make test)
 set -euo pipefail
 
 run_packages=(
@@ -19,6 +20,11 @@ run_packages=(
   xvfb xauth x11-utils openbox imagemagick
 )
 
+package_packages=(
+  # dpkg-buildpackage with debhelper's CMake build
+  build-essential dpkg-dev debhelper
+)
+
 test_packages=(
   # the end-to-end tests act through XTEST and read the accessibility tree
   xdotool python3 python3-xlib python3-numpy python3-pil python3-gi gir1.2-atspi-2.0
@@ -29,15 +35,16 @@ test_packages=(
   # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
   # Wayland with XWayland; xrandr grows a virtual screen; Weston nested on an Xvfb
   mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils weston
-  # the Debian package: built by dpkg-buildpackage, checked by Debian's and freedesktop's
-  # tools
-  dpkg-dev file lintian desktop-file-utils appstream
+  # the Debian package checked by Debian's and freedesktop's tools, its installed form by
+  # autopkgtest
+  file lintian desktop-file-utils appstream autopkgtest
 )
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 run|package|test" >&2; exit 2 ;;
 esac
 
 missing=()
