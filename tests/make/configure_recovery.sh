@@ -3,7 +3,8 @@
 # `make build` must configure again and build, not stop at "No rule to make target".
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-target=${1:-pomurika_documents}
+# A target that builds in seconds: the point is that the build system is there again.
+target=${1:-pomurika_autogen}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
