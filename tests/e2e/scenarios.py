@@ -730,14 +730,6 @@ def on_desktop(d, program, shots):
     check(not failures, "; ".join(failures))
 
 
-SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, high_dpi,
-                                     wrong_answers,
-                                     hints, ten_in_a_row, bad_count, minimized, hundredth,
-                                     companion, patterns, screen_grows, no_files_no_network,
-                                     end,
-                                     close_main]}
-
-
 # --- the picture in README.md --------------------------------------------------------------
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -814,7 +806,10 @@ def screenshot(d, program, shots):
     print(f"{out}: {x1 - x0} x {y1 - y0}, {m} - {s}, {os.path.getsize(out)} bytes")
 
 
-SCENARIOS[screenshot.__name__] = screenshot
+SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, high_dpi,
+                                     wrong_answers, hints, ten_in_a_row, bad_count, minimized,
+                                     hundredth, companion, patterns, screen_grows,
+                                     no_files_no_network, end, close_main, screenshot]}
 
 
 def main():
