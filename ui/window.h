@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/closepolicy.h"
 #include "ui/fonts.h"
+#include "ui/settling.h"
 
 #include <QChar>
 #include <QString>
@@ -17,14 +19,6 @@ enum class Border {
     SingleNoButtons, // a title bar without any buttons: the child cannot close the window
     Single,          // a title bar with the usual buttons
     None,
-};
-
-// What a close request of the window manager does. Many window managers draw a close button
-// whatever hints a window gives, so a window that must stay refuses the request.
-enum class CloseRequest {
-    Hide,
-    Refuse,
-    EndProgram,
 };
 
 struct WindowLayout {
@@ -44,7 +38,7 @@ struct WindowLayout {
     // Keeps the program's own drawing on a surface of its own (see Surface).
     bool keepsDrawing = false;
     // The paint and activation handlers do not hear the window system settling the window:
-    // paints of its showing, resizing or change of state (see Window::settlingPaint), and an
+    // paints of its showing and of reaching the size and state it asked for (see Settling), and an
     // activation that a window manager gives before any key or button was pressed (the
     // program's last request wins; a first click is heard with its press).
     bool ignoresSettling = false;
@@ -85,6 +79,8 @@ public:
     // Grows with every bringToFront or keepInFront of any window: the later, the further in
     // front.
     std::uint64_t frontSerial() const { return frontSerial_; }
+    // The window has come to the front, at the program's request or not.
+    void cameToFront();
 
     // Grows with every window made: the order of creation.
     std::uint64_t creationSerial() const { return creationSerial_; }
@@ -104,12 +100,8 @@ public:
 
     void setVisible(bool visible) override;
 
-    // Whether a paint now would be the window system settling the window rather than a
-    // repaint: a window manager maps, configures, exposes and changes the state of a new
-    // window in steps of its own timing, and resizes it with its screen. Paints before the
-    // first exposure after showing and paints that a change of size or state brings are
-    // settling; a border change asks for a real repaint once the window is on screen.
-    bool settlingPaint() const { return settling_ && !repaintAsked_; }
+    // The window system's exposure of the window has been handled.
+    void exposureHandled();
 
     // The surface of a window that keeps drawing, else none.
     Surface* surface() const { return surface_.get(); }
@@ -135,8 +127,8 @@ private:
     bool covering_ = false;
     bool followingScreens_ = false;
     bool ignoresSettling_;
-    bool settling_ = false;
-    bool repaintAsked_ = false;
+    Settling settling_;
+    bool exposed_ = false;
     bool activationUnheard_ = false;
     std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
@@ -150,8 +142,5 @@ std::vector<Window*> windows();
 
 // As at start: no key or button pressed yet.
 void forgetInput();
-
-// Ends the event loop and with it the program.
-void endProgram();
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/x11.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QWidget>
@@ -10,7 +12,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 namespace ui::x11 {
 namespace {
@@ -43,39 +44,8 @@ xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t
     return result;
 }
 
-} // namespace
-
-bool westonWindowManager() {
-    xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return false;
-    static const xcb_atom_t supportingCheck = atom(c, "_NET_SUPPORTING_WM_CHECK");
-    static const xcb_atom_t name = atom(c, "_NET_WM_NAME");
-    // The window manager may start or change after the program: its check window tells.
-    static xcb_window_t checked = XCB_WINDOW_NONE;
-    static bool found = false;
-    const xcb_window_t check = windowProperty(c, rootOf(c), supportingCheck);
-    if (check == checked)
-        return found;
-    checked = check;
-    found = false;
-    if (check == XCB_WINDOW_NONE)
-        return false;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, check, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    if (reply != nullptr) {
-        const std::string_view value(
-            static_cast<const char*>(xcb_get_property_value(reply)),
-            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-        found = value == "Weston WM";
-    }
-    std::free(reply);
-    return found;
-}
-
-void mapAgain(QWidget* window) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr || window->windowHandle() == nullptr)
+void mapAgain(xcb_connection_t* c, QWidget* window) {
+    if (window->windowHandle() == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_unmap_window(c, id);
@@ -100,9 +70,8 @@ void mapAgain(QWidget* window) {
     xcb_flush(c);
 }
 
-void keepAboveGroup(QWidget* window) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr || window->windowHandle() == nullptr)
+void markTransient(xcb_connection_t* c, QWidget* window) {
+    if (window->windowHandle() == nullptr)
         return;
     const xcb_window_t root = rootOf(c);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
@@ -110,9 +79,8 @@ void keepAboveGroup(QWidget* window) {
     xcb_flush(c);
 }
 
-void activateAsPager(QWidget* window) {
-    xcb_connection_t* c = connection();
-    if (c == nullptr || window->windowHandle() == nullptr)
+void activateAsPager(xcb_connection_t* c, QWidget* window) {
+    if (window->windowHandle() == nullptr)
         return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -126,6 +94,87 @@ void activateAsPager(QWidget* window) {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
+}
+
+// The name on the window manager's check window: asked once, and again when the check window
+// changes (a window manager that starts, ends or is replaced after the program).
+class WindowManagerName : public QAbstractNativeEventFilter {
+public:
+    explicit WindowManagerName(xcb_connection_t* c)
+        : c_(c), checkAtom_(atom(c, "_NET_SUPPORTING_WM_CHECK")), nameAtom_(atom(c, "_NET_WM_NAME")),
+          root_(rootOf(c)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~WindowManagerName() override {
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+
+    QString get() {
+        // Where there is none yet, one may start at any moment: look again.
+        if (!known_ || check_ == XCB_WINDOW_NONE)
+            read();
+        return name_;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+            if (change->window == root_ && change->atom == checkAtom_)
+                known_ = false;
+        }
+        return false;
+    }
+
+private:
+    void read() {
+        known_ = true;
+        check_ = windowProperty(c_, root_, checkAtom_);
+        name_.clear();
+        if (check_ == XCB_WINDOW_NONE)
+            return;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, check_, nameAtom_, XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+            nullptr);
+        if (reply != nullptr)
+            name_ = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                      xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+
+    xcb_connection_t* c_;
+    xcb_atom_t checkAtom_;
+    xcb_atom_t nameAtom_;
+    xcb_window_t root_;
+    bool known_ = false;
+    xcb_window_t check_ = XCB_WINDOW_NONE;
+    QString name_;
+};
+
+class X11WindowSystem : public QtWindowSystem {
+public:
+    explicit X11WindowSystem(xcb_connection_t* c) : c_(c), windowManager_(c) {}
+
+    void activateAsPager(QWidget* window) override { x11::activateAsPager(c_, window); }
+    void mapAgain(QWidget* window) override { x11::mapAgain(c_, window); }
+    void markTransient(QWidget* window) override { x11::markTransient(c_, window); }
+    QString windowManager() override { return windowManager_.get(); }
+
+private:
+    xcb_connection_t* c_;
+    WindowManagerName windowManager_;
+};
+
+} // namespace
+
+std::unique_ptr<WindowSystem> makeWindowSystem() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return nullptr;
+    return std::make_unique<X11WindowSystem>(c);
 }
 
 } // namespace ui::x11

@@ -3,6 +3,7 @@
 #include "ui/beep.h"
 #include "ui/controls.h"
 #include "ui/window.h"
+#include "ui/windowsystem.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,9 +49,17 @@ template <class Due, class Run> int runUntil(std::int64_t until, Due due, Run ru
     return events;
 }
 
+// The offscreen platform has no stacking and warns at every raise.
+class HeadlessWindowSystem : public ui::QtWindowSystem {
+public:
+    void raise(QWidget*) override {}
+};
+
 } // namespace
 
 void prepareHeadless() {
+    static HeadlessWindowSystem windowSystem;
+    ui::setWindowSystem(&windowSystem);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);

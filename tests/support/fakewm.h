@@ -1,0 +1,102 @@
+#pragma once
+
+#include "ui/windowsystem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <qpa/qwindowsysteminterface_p.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace testing {
+
+// How a window manager answers the program.
+struct WindowManagerTraits {
+    QString name;
+    // Maps a full-screen window only when the test says so, well after the others.
+    bool mapsFullScreenLate = false;
+    // Raises and activates windows when asked; Weston does neither.
+    bool grantsRequests = true;
+    // Makes every window it maps active, once its first picture arrives (Weston).
+    bool activatesOnMap = false;
+    // Keeps the group's transients over its other windows, a full-screen one too.
+    bool keepsTransientsOver = true;
+    // Keeps an active full-screen window over all others, transient or not (mutter).
+    bool fullScreenOverAllWhileActive = false;
+};
+
+// A window manager on the offscreen platform: it takes the program's requests and decides
+// what maps, what is exposed and what becomes active, through Qt's own events, on a clock
+// that moves only when the test moves it. It stands in for the window system while it lives.
+class FakeWindowManager : public ui::WindowSystem, public QWindowSystemEventHandler {
+public:
+    explicit FakeWindowManager(WindowManagerTraits traits);
+    ~FakeWindowManager() override;
+
+    void raise(QWidget* window) override;
+    void activate(QWidget* window) override;
+    void activateAsPager(QWidget* window) override { activate(window); }
+    void mapAgain(QWidget* window) override;
+    void markTransient(QWidget* window) override;
+    QString windowManager() override { return traits_.name; }
+    std::int64_t now() override { return now_; }
+    void after(int ms, QObject* context, std::function<void()> fn) override;
+
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override;
+
+    // The window manager's own doing.
+    // Holds the window's next mapping back until mapHeld.
+    void holdMapping(QWidget* window);
+    void mapHeld(QWidget* window);
+    void activateOnItsOwn(QWidget* window);
+    // Delays the activation of a window it maps by so much (its first picture is late).
+    void setPictureDelay(QWidget* window, int ms);
+
+    // Moves the clock on, running what comes due and the events it brings.
+    void advance(std::int64_t ms);
+
+    // The mapped windows as they show, bottom to top, by object name.
+    QStringList stacking() const;
+    QWidget* active() const { return active_; }
+    // Every window made active, in order, by object name.
+    QStringList activations;
+    // How often each window was mapped again, by object name.
+    std::map<QString, int> mappedAgain;
+
+private:
+    struct Due {
+        std::int64_t at;
+        std::uint64_t order;
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
+
+    bool mapped(const QWidget* w) const;
+    void map(QWidget* w);
+    void unmap(QWidget* w);
+    void toTop(QWidget* w);
+    void makeActive(QWidget* w);
+    template <class F> void inject(F f);
+
+    WindowManagerTraits traits_;
+    std::vector<QPointer<QWidget>> stack_; // mapped, bottom to top
+    std::set<const QWidget*> transient_;
+    std::set<const QWidget*> holding_;
+    std::vector<QPointer<QWidget>> held_;
+    ui::WindowSystem* previous_;
+    std::map<const QWidget*, int> pictureDelay_;
+    QPointer<QWidget> active_;
+    std::int64_t now_ = 0;
+    std::uint64_t order_ = 0;
+    std::vector<Due> due_;
+    bool injecting_ = false;
+};
+
+} // namespace testing

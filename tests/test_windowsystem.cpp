@@ -1,0 +1,301 @@
+// The window layer against window managers that answer as the real ones do: what maps when,
+// what they activate of their own accord, what requests they grant.
+#include "tests/support/fakewm.h"
+#include "tests/support/headless.h"
+
+#include "ui/window.h"
+
+#include <QApplication>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <memory>
+
+using namespace testing;
+
+Q_DECLARE_METATYPE(testing::WindowManagerTraits)
+
+namespace {
+
+const WindowManagerTraits openbox{.name = "Openbox"};
+const WindowManagerTraits kwin{.name = "KWin"};
+const WindowManagerTraits gnomeShell{
+    .name = "GNOME Shell",
+    .mapsFullScreenLate = true,
+    .keepsTransientsOver = false,
+    .fullScreenOverAllWhileActive = true};
+const WindowManagerTraits weston{
+    .name = "Weston WM", .grantsRequests = false, .activatesOnMap = true};
+
+// The program's windows as the drill has them: a full-screen backdrop that hears neither the
+// window manager's settling nor its activations before any input, and ordinary windows.
+struct Windows {
+    Windows() {
+        ui::forgetInput();
+        backdrop.onActivate([this] { ++backdropHeard; });
+        backdrop.onPaint([this] { ++backdropPaints; });
+    }
+    ~Windows() { ui::forgetInput(); }
+
+    static std::unique_ptr<ui::Window> make(const QString& name, int left) {
+        return std::make_unique<ui::Window>(ui::WindowLayout{
+            .name = name, .caption = name, .left = left, .clientWidth = 60, .clientHeight = 40});
+    }
+
+    ui::Window backdrop{{.name = "Backdrop",
+                         .caption = "Backdrop",
+                         .clientWidth = 100,
+                         .clientHeight = 80,
+                         .fixedSize = false,
+                         .ignoresSettling = true}};
+    std::unique_ptr<ui::Window> main = make("Main", 0);
+    std::unique_ptr<ui::Window> chooser = make("Chooser", 100);
+    std::unique_ptr<ui::Window> board = make("Board", 200);
+    int backdropHeard = 0;
+    int backdropPaints = 0;
+};
+
+QWidget* activeWindow() { return QApplication::activeWindow(); }
+
+// A press that the window system delivers: input, as a click of the person at the screen.
+void press(QWidget* window) {
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)),
+        Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), {},
+        Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void exposeAgain(QWidget* window) {
+    QWindowSystemInterface::handleExposeEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle(), QRect(0, 0, 20, 20));
+}
+
+} // namespace
+
+class WindowSystemTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // GNOME Shell maps the full-screen window well after the others: they go back over it in
+    // the order they had, and the keyboard stays where it was asked for.
+    void aBackdropMappedLateGoesUnderTheOthers() {
+        FakeWindowManager wm(gnomeShell);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Chooser", "Main"}));
+        wm.mapHeld(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Chooser", "Main"}));
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(w.backdropPaints, 0);
+    }
+
+    // GNOME Shell and KWin activate the full-screen window again of their own accord before
+    // any input: the program's last request wins, the others go back over it, and the
+    // backdrop hears nothing of it. mutter keeps the active full-screen window over all until
+    // another window of the program is active.
+    void anActivationBeforeAnyInputIsTheWindowManagers_data() {
+        QTest::addColumn<WindowManagerTraits>("traits");
+        QTest::newRow("GNOME Shell") << gnomeShell;
+        QTest::newRow("KWin") << kwin;
+        QTest::newRow("Openbox") << openbox;
+    }
+
+    void anActivationBeforeAnyInputIsTheWindowManagers() {
+        QFETCH(WindowManagerTraits, traits);
+        FakeWindowManager wm(traits);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        wm.advance(0);
+        wm.mapHeld(&w.backdrop);
+        w.main->showInFront();
+        w.chooser->showInFront();
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        wm.activateOnItsOwn(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Chooser"}));
+        QCOMPARE(w.backdropHeard, 0);
+    }
+
+    // A click on the backdrop is heard, and while it is active the others stay over it: each
+    // is marked as the group's transient when it shows.
+    void aClickOnTheBackdropKeepsTheOthersOver_data() {
+        QTest::addColumn<WindowManagerTraits>("traits");
+        QTest::newRow("Openbox") << openbox;
+        QTest::newRow("KWin") << kwin;
+    }
+
+    void aClickOnTheBackdropKeepsTheOthersOver() {
+        QFETCH(WindowManagerTraits, traits);
+        FakeWindowManager wm(traits);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.board->showInFront();
+        wm.advance(0);
+        press(&w.backdrop);
+        wm.activateOnItsOwn(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(w.backdropHeard, 1);
+        QCOMPARE(activeWindow(), &w.backdrop);
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Board"}));
+    }
+
+    // A window the child brought forward stays in front when the backdrop is exposed again.
+    void aWindowTheChildBroughtForwardStays() {
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.board->showInFront();
+        w.chooser->showInFront();
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Board", "Chooser"}));
+        press(w.board.get());
+        wm.activateOnItsOwn(w.board.get());
+        wm.advance(0);
+        exposeAgain(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Chooser", "Board"}));
+        QCOMPARE(activeWindow(), w.board.get());
+    }
+
+    // Weston grants no request; it activates each window as its first picture arrives, in
+    // that order rather than the order of mapping. The windows go to the front one at a time,
+    // each as soon as the one before it is active, and the last request wins.
+    void westonTakesTheWindowsToTheFrontInTurn() {
+        FakeWindowManager wm(weston);
+        Windows w;
+        wm.setPictureDelay(w.main.get(), 40);
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        // The backdrop's picture comes first and Weston puts it over all: the others go back
+        // over it, each once the one before is active, well before any one-second limit.
+        wm.advance(100);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking().last(), QStringLiteral("Main"));
+        QCOMPARE(wm.stacking().first(), QStringLiteral("Backdrop"));
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Chooser", "Main"}));
+    }
+
+    // Mapping the active window again would hand the keyboard to another window meanwhile.
+    void westonSkipsTheActiveWindow() {
+        FakeWindowManager wm(weston);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showInFront();
+        w.main->showInFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.activations.clear();
+        w.main->keepInFront();
+        w.main->bringToFront();
+        wm.advance(3000);
+        QCOMPARE(wm.activations, QStringList());
+        QCOMPARE(activeWindow(), w.main.get());
+    }
+
+    // A wait for an earlier turn of a window must not end a later one: a window waiting for
+    // its late first picture keeps the next one waiting until its own limit.
+    void westonStaleWaitsEndNothing() {
+        FakeWindowManager wm(weston);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showInFront();
+        w.board->showInFront();
+        w.main->showInFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        press(w.main.get());
+        const std::int64_t start = wm.now();
+        w.chooser->keepInFront(); // its wait ends at start + 1000
+        wm.advance(100);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        w.main->bringToFront();
+        wm.advance(100);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.setPictureDelay(w.chooser.get(), 5000);
+        wm.advance(700 - (wm.now() - start));
+        w.chooser->keepInFront(); // a second turn, waiting at start + 1000 for its picture
+        w.board->keepInFront();
+        wm.advance(1100 - (wm.now() - start));
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.advance(1800 - (wm.now() - start));
+        QCOMPARE(activeWindow(), w.board.get());
+    }
+
+    // A request waits for its window's exposure; a wait left from an earlier request for the
+    // same window carries out nothing.
+    void aStaleWaitCarriesOutNothing() {
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.main->showInFront();
+        wm.advance(0);
+        wm.holdMapping(w.chooser.get());
+        w.chooser->showInFront(); // waits until its exposure, or 1000 ms
+        wm.advance(500);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.mapHeld(w.chooser.get());
+        QCOMPARE(activeWindow(), w.chooser.get());
+        w.main->bringToFront();
+        w.chooser->hide();
+        wm.holdMapping(w.chooser.get());
+        wm.advance(100);
+        w.chooser->showInFront(); // waits until its exposure, or until 1600
+        wm.advance(500);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.mapHeld(w.chooser.get());
+        QCOMPARE(activeWindow(), w.chooser.get());
+    }
+
+    // What the window manager does to reach the size and state asked for is settling, however
+    // late; a change of the screen's size, a border change once showing and a direct repaint
+    // are repaints.
+    void settlingIsReachingWhatWasAskedFor() {
+        FakeWindowManager wm(gnomeShell);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        wm.advance(0);
+        wm.mapHeld(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(w.backdropPaints, 0);
+        // The window manager takes full screen away and gives it back, with no change of
+        // size; the paint after it is settling.
+        QWindow* handle = w.backdrop.windowHandle();
+        for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowFullScreen})
+            QWindowSystemInterface::handleWindowStateChanged<
+                QWindowSystemInterface::SynchronousDelivery>(handle, state);
+        QCOMPARE(w.backdrop.windowState(), Qt::WindowFullScreen);
+        w.backdrop.update();
+        wm.advance(0);
+        QCOMPARE(w.backdropPaints, 0);
+        // The screen changes size.
+        const QSize asked = w.backdrop.size();
+        w.backdrop.resize(asked + QSize(32, 16));
+        wm.advance(0);
+        QCOMPARE(w.backdropPaints, 1);
+        // The window manager sizes it back to what was asked for.
+        w.backdrop.resize(asked);
+        wm.advance(0);
+        QCOMPARE(w.backdropPaints, 1);
+        w.backdrop.setBorder(ui::Border::Single);
+        wm.advance(0);
+        QCOMPARE(w.backdropPaints, 2);
+        w.backdrop.repaint();
+        QCOMPARE(w.backdropPaints, 3);
+    }
+};
+
+POMURIKA_TEST_MAIN(WindowSystemTest)
+#include "test_windowsystem.moc"

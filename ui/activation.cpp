@@ -1,0 +1,108 @@
+#include "ui/activation.h"
+
+#include "ui/frontpolicy.h"
+#include "ui/window.h"
+#include "ui/windowsystem.h"
+
+#include <QPointer>
+#include <QWindow>
+
+#include <vector>
+
+namespace ui::activation {
+namespace {
+
+// A window system that never exposes a window must not leave a request waiting for longer.
+constexpr int exposureWaitMs = 1000;
+
+struct State {
+    QPointer<Window> wanted;
+    bool waiting = false;
+    // Counts the requests: a wait for an earlier one must not carry out a later one.
+    std::uint64_t requests = 0;
+    bool inputSeen = false;
+    bool inputSinceRequest = false;
+    std::int64_t carriedOutAt = -1;
+    // Windows in the order they last became active, the latest at the back.
+    std::vector<QPointer<Window>> history;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool onScreen(const Window* w) {
+    const QWindow* handle = w->windowHandle();
+    return w->isVisible() && handle != nullptr && handle->isExposed();
+}
+
+void carryOut(Window* w) {
+    State& s = state();
+    s.waiting = false;
+    s.inputSinceRequest = false;
+    s.carriedOutAt = windowSystem().now();
+    frontPolicy().activate(w);
+}
+
+} // namespace
+
+void request(Window* w) {
+    State& s = state();
+    s.wanted = w;
+    const std::uint64_t id = ++s.requests;
+    if (onScreen(w)) {
+        carryOut(w);
+        return;
+    }
+    s.waiting = true;
+    windowSystem().after(exposureWaitMs, w, [w, id] {
+        const State& now = state();
+        if (now.requests == id && now.waiting && w->isVisible())
+            carryOut(w);
+    });
+}
+
+void exposed(Window* w) {
+    const State& s = state();
+    if (s.waiting && s.wanted == w && onScreen(w))
+        carryOut(w);
+}
+
+void becameActive(Window* w) {
+    auto& history = state().history;
+    std::erase_if(history, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
+    history.emplace_back(w);
+}
+
+Window* previousActive(const Window* w) {
+    const auto& history = state().history;
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        if (*it && *it != w && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+Window* otherWanted(const Window* w) {
+    const State& s = state();
+    return s.wanted && s.wanted != w && s.wanted->isVisible() && !s.waiting ? s.wanted.data()
+                                                                            : nullptr;
+}
+
+std::int64_t sinceCarriedOut() {
+    const State& s = state();
+    return s.carriedOutAt < 0 ? -1 : windowSystem().now() - s.carriedOutAt;
+}
+
+void inputPressed() {
+    state().inputSeen = true;
+    state().inputSinceRequest = true;
+}
+
+bool inputSeen() { return state().inputSeen; }
+
+bool inputSinceRequest() { return state().inputSinceRequest; }
+
+void forgetInput() { state().inputSeen = false; }
+
+} // namespace ui::activation

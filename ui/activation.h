@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ui {
+
+class Window;
+
+// Which window has the keyboard. Activation on X is asynchronous: a request for a window that
+// is not mapped yet is carried out when the map arrives, possibly after a later request for
+// another window. So a request for a window that is not on screen waits, and only the latest
+// request is ever carried out.
+namespace activation {
+
+// Asks for w to become active; the last request wins.
+void request(Window* w);
+// The window system has exposed w: a request waiting for it is carried out.
+void exposed(Window* w);
+// w has become active.
+void becameActive(Window* w);
+
+// The window that had the keyboard before w, if it still shows.
+Window* previousActive(const Window* w);
+// The window asked for last, where it is another than w, shows, and its request is not
+// waiting.
+Window* otherWanted(const Window* w);
+// Milliseconds since the last request was carried out; -1 before the first.
+std::int64_t sinceCarriedOut();
+
+// A key or a button was pressed.
+void inputPressed();
+// Whether the person at the screen has pressed a key or a button yet.
+bool inputSeen();
+// Whether a key or a button has been pressed since the last request was carried out.
+bool inputSinceRequest();
+// As at start: no key or button pressed yet.
+void forgetInput();
+
+} // namespace activation
+} // namespace ui

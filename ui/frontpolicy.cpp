@@ -1,0 +1,28 @@
+#include "ui/frontpolicy.h"
+
+#include "ui/weston.h"
+#include "ui/window.h"
+#include "ui/windowsystem.h"
+
+#include <utility>
+
+namespace ui {
+
+void FrontPolicy::activate(Window* w) { windowSystem().activate(w); }
+
+void FrontPolicy::raise(Window* w) { windowSystem().raise(w); }
+
+FrontPolicy& frontPolicy() {
+    // Window managers that need a policy of their own, by name.
+    static const std::pair<QLatin1StringView, FrontPolicy& (*)()> own[] = {
+        {westonName, westonPolicy},
+    };
+    static FrontPolicy usual;
+    const QString name = windowSystem().windowManager();
+    for (const auto& [wm, policy] : own)
+        if (name == wm)
+            return policy();
+    return usual;
+}
+
+} // namespace ui

@@ -1,0 +1,69 @@
+#include "ui/stacking.h"
+
+#include "ui/frontpolicy.h"
+#include "ui/window.h"
+#include "ui/windowsystem.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace ui::stacking {
+namespace {
+
+// Whether the full-screen window is active over the others, which have not gone back over it
+// yet.
+bool othersCovered = false;
+
+// The showing windows but the full-screen one, in the order they came to the front.
+std::vector<Window*> othersByFront() {
+    std::vector<Window*> others;
+    for (Window* window : windows())
+        if (!window->covering() && window->isVisible())
+            others.push_back(window);
+    std::sort(others.begin(), others.end(),
+              [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
+    return others;
+}
+
+void putOthersBackOver() {
+    FrontPolicy& policy = frontPolicy();
+    for (Window* window : othersByFront())
+        policy.raise(window);
+}
+
+bool anyCovering() {
+    const std::vector<Window*> all = windows();
+    return std::any_of(all.begin(), all.end(),
+                       [](const Window* w) { return w->covering() && w->isVisible(); });
+}
+
+} // namespace
+
+void shown(Window* w) {
+    // Showing a window deletes its transient mark: it is set again for each showing.
+    if (!w->covering() && anyCovering())
+        windowSystem().markTransient(w);
+}
+
+void mapped(Window* w) {
+    // A window manager may map the full-screen window after the others (GNOME Shell does,
+    // well after them). Where it maps windows active, the activation tells instead.
+    if (w->covering() && !frontPolicy().mapsActive())
+        putOthersBackOver();
+}
+
+void becameActive(Window* w) {
+    if (w->covering()) {
+        putOthersBackOver();
+        othersCovered = frontPolicy().keepsActiveFullScreenOver();
+        return;
+    }
+    // The window manager raises a window it activates: it is the frontmost now, whether the
+    // program asked for it or the child clicked it.
+    w->cameToFront();
+    if (std::exchange(othersCovered, false))
+        putOthersBackOver();
+}
+
+} // namespace ui::stacking

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace ui {
+
+// What the program asks of the window system beyond Qt's own calls, and the clock its waits
+// run on. What it hears back (exposures, activations, changes of state) comes as Qt's events.
+// The real one speaks X11 where there is an X server and plain Qt elsewhere; tests put in one
+// that answers as a given window manager would.
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // Raises a shown window to the top of the ordinary windows.
+    virtual void raise(QWidget* window) = 0;
+    // Asks for a shown window to become active.
+    virtual void activate(QWidget* window) = 0;
+    // Asks for activation as a pager or task bar does: granted even to a program that holds
+    // no recent input (a second launch hands its activation to the first).
+    virtual void activateAsPager(QWidget* window) = 0;
+    // Unmaps a shown window and maps it again where it is.
+    virtual void mapAgain(QWidget* window) = 0;
+    // Marks a shown window as a transient of its whole window group: window managers keep it
+    // above the group's other windows, and a full-screen window of the group in its
+    // full-screen layer while it is active. Showing a window again deletes the mark.
+    virtual void markTransient(QWidget* window) = 0;
+    // The window manager's name, empty where there is none. Cheap: a window system asks once
+    // and again only when the window manager changes.
+    virtual QString windowManager() = 0;
+
+    // Milliseconds on a clock that only goes forward.
+    virtual std::int64_t now() = 0;
+    // Runs fn once after ms milliseconds, unless context is gone by then.
+    virtual void after(int ms, QObject* context, std::function<void()> fn) = 0;
+};
+
+// A window system with no calls beyond Qt's own.
+class QtWindowSystem : public WindowSystem {
+public:
+    QtWindowSystem();
+    void raise(QWidget* window) override;
+    void activate(QWidget* window) override;
+    void activateAsPager(QWidget* window) override;
+    void mapAgain(QWidget*) override {}
+    void markTransient(QWidget*) override {}
+    QString windowManager() override { return {}; }
+    std::int64_t now() override;
+    void after(int ms, QObject* context, std::function<void()> fn) override;
+
+private:
+    QElapsedTimer clock_;
+};
+
+WindowSystem& windowSystem();
+// Puts in another window system, as tests do; null brings back the real one. The caller
+// keeps ownership.
+void setWindowSystem(WindowSystem* windowSystem);
+
+} // namespace ui
