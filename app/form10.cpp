@@ -4,6 +4,11 @@
 
 #include "art/form9.h"
 #include "drill/drimola.h"
+#include "hints/form2.h"
+#include "rewards/form3.h"
+#include "rewards/form4.h"
+#include "rewards/form5.h"
+#include "rewards/form6.h"
 
 #include <iterator>
 
@@ -83,5 +88,12 @@ void TForm10::FormPaint(QObject*) {
 
 void TForm10::FormActivate(QObject*) {
     DRIMOLA->bringToFront();
+    // The board, the companion and a reward window that were showing stay in sight over the
+    // main window: the reward windows that wait for their own buttons would otherwise be out
+    // of reach for good.
+    for (ui::Window* w : {static_cast<ui::Window*>(Form2), static_cast<ui::Window*>(Form6),
+                          static_cast<ui::Window*>(Form4), static_cast<ui::Window*>(Form3),
+                          static_cast<ui::Window*>(Form5)})
+        w->keepInFront();
     Form9->bringToFront();
 }

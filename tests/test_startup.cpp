@@ -10,6 +10,7 @@
 #include "rewards/form5.h"
 #include "rewards/form6.h"
 
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -140,6 +141,27 @@ private slots:
         QCOMPARE(Drill.ProblemsDone, 1);
         QCOMPARE(DRIMOLA->Edit1->text(), QString("0"));
         QCOMPARE(DRIMOLA->Edit2->text(), QString("0"));
+    }
+
+    // A screen that changes size is no settling: the backdrop covers the new size and the
+    // sequence runs again, posing the next problem.
+    void aScreenThatChangesSizeRunsTheSequenceAgain() {
+        const auto ticks = [](int times) {
+            for (int i = 0; i < times; ++i) {
+                tick();
+                QCoreApplication::processEvents();
+            }
+        };
+        ticks(20);
+        QCOMPARE(Drill.ProblemsDone, 1);
+        QScreen* screen = Form10->screen();
+        const QRect grown(QPoint(), screen->geometry().size() + QSize(320, 176));
+        emit screen->geometryChanged(grown);
+        QCoreApplication::processEvents();
+        QCOMPARE(Form10->geometry(), grown);
+        QCOMPARE(Form10->BackdropTicks, 0);
+        ticks(20);
+        QCOMPARE(Drill.ProblemsDone, 2);
     }
 
     void repaintRestartsTheSequence() {

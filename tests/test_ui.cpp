@@ -472,8 +472,8 @@ private slots:
     }
 
     // Which paints a window that only hears repaints passes to its paint handler: not those
-    // of its showing, which a window manager makes in steps of its own timing; yes to a border
-    // change once it shows, a direct repaint and a change of size it did not show with.
+    // of its showing and resizing, which a window manager makes in steps of its own timing;
+    // yes to a border change once it shows and to a direct repaint.
     void settlingPaintsAreNoRepaints() {
         ui::Window window({.name = "W",
                            .caption = "W",
@@ -490,11 +490,14 @@ private slots:
         window.setBorder(ui::Border::None);
         QCoreApplication::processEvents();
         QCOMPARE(repaints, 1);
-        window.repaint();
-        QCOMPARE(repaints, 2);
         window.resize(80, 60);
         QCoreApplication::processEvents();
-        QCOMPARE(repaints, 3);
+        QCOMPARE(repaints, 1);
+        window.setWindowState(Qt::WindowFullScreen);
+        QCoreApplication::processEvents();
+        QCOMPARE(repaints, 1);
+        window.repaint();
+        QCOMPARE(repaints, 2);
         // Without the rule every paint is a repaint.
         ui::Window plain({.name = "P", .caption = "P", .clientWidth = 50, .clientHeight = 40});
         int plainPaints = 0;

@@ -6,6 +6,7 @@
 #include "ui/window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <memory>
@@ -280,14 +281,18 @@ private slots:
         w.backdrop.update();
         wm.advance(0);
         QCOMPARE(w.backdropPaints, 0);
-        // The screen changes size.
+        // The window manager goes through another size on its way back to full screen.
         const QSize asked = w.backdrop.size();
-        w.backdrop.resize(asked + QSize(32, 16));
+        w.backdrop.resize(asked - QSize(0, 32));
         wm.advance(0);
-        QCOMPARE(w.backdropPaints, 1);
-        // The window manager sizes it back to what was asked for.
         w.backdrop.resize(asked);
         wm.advance(0);
+        QCOMPARE(w.backdropPaints, 0);
+        // The screen changes size.
+        QScreen* screen = w.backdrop.screen();
+        emit screen->geometryChanged(QRect(QPoint(), asked + QSize(320, 256)));
+        wm.advance(0);
+        QCOMPARE(w.backdrop.size(), asked + QSize(320, 256));
         QCOMPARE(w.backdropPaints, 1);
         w.backdrop.setBorder(ui::Border::Single);
         wm.advance(0);

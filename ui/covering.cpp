@@ -34,6 +34,7 @@ void Window::followScreens() {
         connect(s, &QScreen::geometryChanged, this, [this, s](const QRect& geometry) {
             if (!covering_ || (screen() != s && screen() != nullptr))
                 return;
+            settling_.repaintAsked();
             coverScreen(geometry);
             for (Window* window : windows())
                 if (!window->covering_ && window->isVisible())
@@ -48,6 +49,7 @@ void Window::followScreens() {
             return;
         if (QWindow* handle = windowHandle())
             handle->setScreen(s);
+        settling_.repaintAsked();
         coverScreen(s->geometry());
     });
 }

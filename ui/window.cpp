@@ -90,7 +90,9 @@ void Window::setBorder(Border border) {
     if (covering_ && screen() != nullptr)
         coverScreen(screen()->geometry());
     // The window system repaints a window whose frame changes; so does every platform here.
-    settling_.borderChanged();
+    // Before the window is on screen, its first exposure paints it anyway.
+    if (exposed_)
+        settling_.repaintAsked();
     update();
 }
 
@@ -99,13 +101,13 @@ void Window::resizeEvent(QResizeEvent* event) {
     if (surface_ != nullptr)
         surface_->resize(size());
     // Rows that a window gains when it loses its frame must be painted too.
-    settling_.resized(size());
+    settling_.step();
     update();
 }
 
 void Window::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    settling_.shown(size(), windowState());
+    settling_.step();
 }
 
 void Window::exposureHandled() {
@@ -186,7 +188,7 @@ void Window::onKeyPress(KeyHandler fn) { key_ = std::move(fn); }
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        settling_.stateChanged(windowState());
+        settling_.step();
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
         return;
     activation::becameActive(this);
@@ -219,7 +221,7 @@ void Window::paintEvent(QPaintEvent* event) {
         if (requested.isEmpty())
             return;
     }
-    const bool settling = settling_.paint(size(), windowState());
+    const bool settling = settling_.paint();
     if (!paint_ || (settling && ignoresSettling_))
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
