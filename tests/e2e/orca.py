@@ -5,8 +5,11 @@ Needs Debian's orca and speech-dispatcher; run it with /usr/bin/python3.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
+import threading
+import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import Desktop, Failure, Tree, wait_for, watchdog  # noqa: E402
@@ -49,8 +52,14 @@ class Orca:
         socket = os.path.join(runtime, "speech-dispatcher", "speechd.sock")
         wait_for("speech-dispatcher", lambda: self._alive(self.speechd) and
                  os.path.exists(socket), 20)
-        self.orca = desktop._spawn(["orca", "--replace", "--debug-file", self.log],
-                                   env=self.env)
+        # Orca's debug file is a terminal: a file it would fill block by block, and the last
+        # utterances would wait in its buffer; to a terminal it writes each line as it comes.
+        master, self._slave = os.openpty()
+        tty.setraw(self._slave)
+        self._text = []
+        threading.Thread(target=self._read_log, args=(master,), daemon=True).start()
+        self.orca = desktop._spawn(["orca", "--replace", "--debug-file",
+                                    os.ttyname(self._slave)], env=self.env)
         # Orca greets when its speech is up and its event listeners are registered.
         wait_for("Orca to start speaking", lambda: self._alive(self.orca) and self.spoken(), 60,
                  0.2)
@@ -70,13 +79,25 @@ class Orca:
              "string:ScreenReaderEnabled", "variant:boolean:true"],
             env=self.env, check=True, stdout=subprocess.DEVNULL, timeout=30)
 
+    def _read_log(self, master):
+        """Keeps what Orca writes, in memory and in the scratch folder for a person to read."""
+        with open(self.log, "wb") as copy:
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                copy.write(chunk)
+                copy.flush()
+                self._text.append(chunk)
+
     def spoken(self):
         """Every utterance so far, in order."""
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                text = f.read()
-        except FileNotFoundError:
-            return []
+        text = b"".join(list(self._text)).decode("utf-8", errors="replace")
+        # A line is whole once its end has come.
+        text = text[:text.rfind("\n") + 1]
         found = []
         for line in text.splitlines():
             m = _SPOKEN.search(line)
@@ -173,6 +194,10 @@ def main():
             screen_reader(d, program)
         except Failure:
             print(d.output(), file=sys.stderr)
+            keep = os.environ.get("POMURIKA_SHOTS")
+            if keep and os.path.exists(os.path.join(d.scratch, "orca-debug.out")):
+                os.makedirs(keep, exist_ok=True)
+                shutil.copy(os.path.join(d.scratch, "orca-debug.out"), keep)
             raise
     print(f"end-to-end screen reader on {session}: ok")
 
