@@ -253,9 +253,9 @@ void TDRIMOLA::buildLayout() {
     // not the buttons that are never shown, the praise picture's hidden store, the pictures
     // under the keypad or the sticks, which only decorate.
     Button20->setAccessibleName(QStringLiteral("えんぴつおき"));
-    for (QWidget* hidden : std::initializer_list<QWidget*>{
-             Button12, Button14, Button16, Button21, Image3, Image4, Image5, Image6, Image7,
-             Image8, Image20, Image30})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{Button12, Button14, Button16, Button21, Image3, Image4,
+                                         Image5, Image6, Image7, Image8, Image20, Image30})
         ui::leaveOut(hidden);
 
     Timer1 = new Timer(this, "Timer1", 750, [this](QObject* s) { Timer1Timer(s); });

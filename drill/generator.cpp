@@ -48,7 +48,8 @@ void TDRIMOLA::Button13Click(QObject* Sender) {
     Label4->setCaption(QStringLiteral("＝"));
     Label5->setCaption(QString());
     // The problem line is five labels; a screen reader hears it as one sentence.
-    ui::announce(this, QStringLiteral("%1 ひく %2 は").arg(problem.minuend).arg(problem.subtrahend));
+    ui::announce(this,
+                 QStringLiteral("%1 ひく %2 は").arg(problem.minuend).arg(problem.subtrahend));
     Drill.EnteredAnswer = 0;
     Image1->hide();
 

@@ -11,9 +11,9 @@
 #include "ui/accessible.h"
 
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <QtGui/private/qguiapplication_p.h>
 
 #include <algorithm>
 
@@ -46,8 +46,8 @@ QStringList said() {
 }
 
 int eventsFor(const QObject* object) {
-    return static_cast<int>(
-        std::count_if(heard.cbegin(), heard.cend(), [&](const Heard& h) { return h.object == object; }));
+    return static_cast<int>(std::count_if(heard.cbegin(), heard.cend(),
+                                          [&](const Heard& h) { return h.object == object; }));
 }
 
 // The window's tree as a screen reader walks it: every interface below the window.
@@ -109,14 +109,22 @@ private slots:
     void everyShowingControlHasAName_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("name");
-        QTest::newRow("main") << "DRIMOLA" << "ぽむりか";
-        QTest::newRow("board") << "Form2" << "だんご";
-        QTest::newRow("fifty") << "Form3" << "５０だい れんぞく せいかい おめでとう";
-        QTest::newRow("rosette") << "Form4" << "よかったね 10だいつづけて あっていたよ";
-        QTest::newRow("hundredth") << "Form5" << "よくがんばったね 100だいもできてりっぱだよ";
-        QTest::newRow("companion") << "Form6" << "やあ！";
-        QTest::newRow("chooser") << "Form9" << "すきなもようでどうぞ";
-        QTest::newRow("backdrop") << "Form10" << "かべがみ";
+        QTest::newRow("main") << "DRIMOLA"
+                              << "ぽむりか";
+        QTest::newRow("board") << "Form2"
+                               << "だんご";
+        QTest::newRow("fifty") << "Form3"
+                               << "５０だい れんぞく せいかい おめでとう";
+        QTest::newRow("rosette") << "Form4"
+                                 << "よかったね 10だいつづけて あっていたよ";
+        QTest::newRow("hundredth") << "Form5"
+                                   << "よくがんばったね 100だいもできてりっぱだよ";
+        QTest::newRow("companion") << "Form6"
+                                   << "やあ！";
+        QTest::newRow("chooser") << "Form9"
+                                 << "すきなもようでどうぞ";
+        QTest::newRow("backdrop") << "Form10"
+                                  << "かべがみ";
     }
     void everyShowingControlHasAName() {
         QFETCH(QString, window);

@@ -101,8 +101,8 @@ private:
 
 void announce(QWidget* window, const QString& text) {
     installFactory();
-    auto* announcer = window->findChild<QWidget*>(QLatin1String(announcerName),
-                                                  Qt::FindDirectChildrenOnly);
+    auto* announcer =
+        window->findChild<QWidget*>(QLatin1String(announcerName), Qt::FindDirectChildrenOnly);
     if (announcer == nullptr) {
         // No size, no focus, no mouse: nothing of it shows or takes input.
         announcer = new QWidget(window);
