@@ -247,6 +247,22 @@ private slots:
         QCOMPARE(box->cursorPosition(), 2);
     }
 
+    // A screen reader reads a sentence when it comes to it, a second later on a busy
+    // machine: by then the sentences after it have not taken its place.
+    void aSentenceKeepsItsTextWhileTheNextOnesCome() {
+        QStringList sentences;
+        for (int i = 0; i < 8; ++i)
+            sentences << QStringLiteral("1%1 ひく %1 は").arg(i);
+        for (const QString& sentence : sentences)
+            ui::announce(DRIMOLA, sentence);
+        QStringList readLater;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
+                readLater << QAccessible::queryAccessibleInterface(h.object)->text(
+                    QAccessible::Name);
+        QCOMPARE(readLater, sentences);
+    }
+
     // Saying something shows nothing: the window is not painted again, so its paint handler
     // does not run.
     void announcingPaintsNothing() {

@@ -16,6 +16,7 @@ namespace {
 
 const char leftOutProperty[] = "ui.leftOut";
 const char announcerName[] = "ui.announcer";
+const char lastAnnouncerProperty[] = "ui.lastAnnouncer";
 
 // A window's children as a screen reader meets them: without those left out.
 class WindowAccessible : public QAccessibleWidget {
@@ -101,8 +102,17 @@ private:
 
 void announce(QWidget* window, const QString& text) {
     installFactory();
-    auto* announcer =
-        window->findChild<QWidget*>(QLatin1String(announcerName), Qt::FindDirectChildrenOnly);
+    // A screen reader reads the text when it comes to the event, which on a busy machine
+    // may be a second later: the next few sentences go to other notifications, so that
+    // each one still holds its own text by then.
+    constexpr int kept = 8;
+    const QList<QWidget*> announcers =
+        window->findChildren<QWidget*>(QLatin1String(announcerName), Qt::FindDirectChildrenOnly);
+    int next = 0;
+    if (const QVariant last = window->property(lastAnnouncerProperty); last.isValid())
+        next = (last.toInt() + 1) % kept;
+    window->setProperty(lastAnnouncerProperty, next);
+    QWidget* announcer = next < announcers.size() ? announcers.at(next) : nullptr;
     if (announcer == nullptr) {
         // No size, no focus, no mouse: nothing of it shows or takes input.
         announcer = new QWidget(window);
