@@ -9,6 +9,7 @@
 #include "rewards/form4.h"
 #include "rewards/form5.h"
 #include "rewards/form6.h"
+#include "ui/accessible.h"
 
 #include <iterator>
 
@@ -64,6 +65,8 @@ std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
 } // namespace
 
 TForm10::TForm10() : ui::Window(windowLayout) {
+    // Its caption is the window's internal name; a screen reader says what the child sees.
+    setAccessibleName(QStringLiteral("かべがみ"));
     Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
     Timer1->onMakeUp(
         [this](std::int64_t idle) { BackdropTicks = countAfter(BackdropTicks, idle); });

@@ -4,6 +4,7 @@
 
 #include "drill/drillstate.h"
 #include "hints/form2.h"
+#include "ui/accessible.h"
 
 #include <QIcon>
 
@@ -248,6 +249,15 @@ void TDRIMOLA::buildLayout() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Button13->setFocus();
 
+    // What a screen reader meets: the ledge, which takes the focus last, by what lies on it;
+    // not the buttons that are never shown, the praise picture's hidden store, the pictures
+    // under the keypad or the sticks, which only decorate.
+    Button20->setAccessibleName(QStringLiteral("えんぴつおき"));
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{Button12, Button14, Button16, Button21, Image3, Image4,
+                                         Image5, Image6, Image7, Image8, Image20, Image30})
+        ui::leaveOut(hidden);
+
     Timer1 = new Timer(this, "Timer1", 750, [this](QObject* s) { Timer1Timer(s); });
     Timer2 = new Timer(this, "Timer2", 100, [this](QObject* s) { Timer2Timer(s); });
     Timer3 = new Timer(this, "Timer3", 40, [this](QObject* s) { Timer3Timer(s); });
@@ -276,8 +286,8 @@ void TDRIMOLA::wireHandlers() {
 void TDRIMOLA::Image10Click(QObject*) {
     Drill.ProblemsDone = 0;
     Drill.FirstTryCount = 0;
-    Edit1->setText(QStringLiteral("0"));
-    Edit2->setText(QStringLiteral("0"));
+    ui::rewrite(Edit1, QStringLiteral("0"));
+    ui::rewrite(Edit2, QStringLiteral("0"));
     for (Label* label : {Label1, Label2, Label3, Label4, Label5})
         label->hide();
     Image2->hide();

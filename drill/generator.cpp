@@ -2,6 +2,7 @@
 
 #include "drill/drimola.h"
 #include "hints/form2.h"
+#include "ui/accessible.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ void rememberProblem(DrillState& state, std::int32_t key) {
 void TDRIMOLA::Button13Click(QObject* Sender) {
     Image2->show();
     Image40->hide();
-    Edit1->setText(QString::number(Drill.ProblemsDone));
+    ui::rewrite(Edit1, QString::number(Drill.ProblemsDone));
     Drill.ProblemsDone += 1;
     for (ui::Label* label : {Label6, Label7, Label8, Label9})
         label->hide();
@@ -46,6 +47,9 @@ void TDRIMOLA::Button13Click(QObject* Sender) {
     Label3->setCaption(QString::number(problem.subtrahend));
     Label4->setCaption(QStringLiteral("＝"));
     Label5->setCaption(QString());
+    // The problem line is five labels; a screen reader hears it as one sentence.
+    ui::announce(this,
+                 QStringLiteral("%1 ひく %2 は").arg(problem.minuend).arg(problem.subtrahend));
     Drill.EnteredAnswer = 0;
     Image1->hide();
 

@@ -3,6 +3,7 @@
 #include "rewards/form3.h"
 #include "rewards/form4.h"
 #include "rewards/form5.h"
+#include "ui/accessible.h"
 #include "ui/beep.h"
 #include "ui/number.h"
 
@@ -58,6 +59,7 @@ void TDRIMOLA::judgeCorrect() {
         Form4->showInFront();
     }
     Label6->show();
+    ui::announce(this, Label6->caption());
     for (ui::Label* label : {Label7, Label8, Label9})
         label->hide();
     if (RadioGroup1->itemIndex() == 0) {
@@ -66,8 +68,8 @@ void TDRIMOLA::judgeCorrect() {
     }
     if (Drill.WrongTries == 0)
         Drill.FirstTryCount += 1;
-    Edit1->setText(QString::number(Drill.ProblemsDone));
-    Edit2->setText(QString::number(Drill.FirstTryCount));
+    ui::rewrite(Edit1, QString::number(Drill.ProblemsDone));
+    ui::rewrite(Edit2, QString::number(Drill.FirstTryCount));
 }
 
 void TDRIMOLA::judgeWrong() {
@@ -80,6 +82,7 @@ void TDRIMOLA::judgeWrong() {
     ui::Label* const shown = reproaches[tries >= 2 ? 2 : tries];
     for (ui::Label* label : reproaches)
         label->setVisible(label == shown);
+    ui::announce(this, shown->caption());
     Label6->hide();
     if (tries == 0) {
         Button15Click(Button15);

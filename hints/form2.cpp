@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 
 #include "drill/entry.h"
+#include "ui/accessible.h"
 
 TForm2* Form2 = nullptr;
 
@@ -40,6 +41,10 @@ TForm2::TForm2() : ui::Window(windowLayout) {
     for (int k = 11; k <= 20; ++k)
         Image[k] = makeTile(this, k, 64, k - 11, "きいろいだんご");
     Button1 = ui::makeButton(this, {.name = "Button1", .at = {0, 399, 113, 17}});
+    // Its caption is blank: a screen reader names the board and the strip under the dango,
+    // which holds the keyboard while the board is in front.
+    setAccessibleName(QStringLiteral("だんご"));
+    Button1->setAccessibleName(QStringLiteral("だんごおき"));
 
     onCreate([this] { FormCreate(this); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });

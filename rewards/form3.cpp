@@ -1,6 +1,7 @@
 #include "rewards/form3.h"
 
 #include "app/fonts.h"
+#include "ui/accessible.h"
 
 TForm3* Form3 = nullptr;
 
@@ -46,6 +47,8 @@ TForm3::TForm3() : ui::Window(windowLayout) {
                                     .caption = "もっとやる",
                                     .font = {app::msPGothic, 19, ui::clBlack}});
     ui::onClick(BitBtn1, [this](QObject* s) { BitBtn1Click(s); });
+    // Its caption is blank: a screen reader says the run it celebrates as it comes up.
+    ui::nameAfterLabels(this, {Label1, Label2});
 }
 
 void TForm3::BitBtn1Click(QObject*) { hide(); }

@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 
 #include "drill/entry.h"
+#include "ui/accessible.h"
 
 TForm4* Form4 = nullptr;
 
@@ -48,6 +49,8 @@ TForm4::TForm4() : ui::Window(windowLayout) {
         new ui::Label(this, onWhite("Label2", {24, 64, 126, 19}, "10だいつづけて", app::msPGothic));
     Label3 =
         new ui::Label(this, onWhite("Label3", {40, 88, 102, 19}, "あっていたよ", app::msPGothic));
+    // Its caption is blank: a screen reader says the run it celebrates as it comes up.
+    ui::nameAfterLabels(this, {Label1, Label2, Label3});
     Timer1 = new ui::Timer(this, "Timer1", 500, [this](QObject* s) { Timer1Timer(s); });
     // No key preview: the window holds no control that takes the focus, so keys come to it.
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });

@@ -3,6 +3,7 @@
 #include "app/fonts.h"
 
 #include "drill/drimola.h"
+#include "ui/accessible.h"
 
 TForm5* Form5 = nullptr;
 
@@ -66,6 +67,8 @@ TForm5::TForm5() : ui::Window(windowLayout) {
         this, {.name = "Button2", .at = {152, 352, 105, 41}, .caption = "もうおしまい"});
     ui::onClick(Button1, [this](QObject* s) { Button1Click(s); });
     ui::onClick(Button2, [this](QObject* s) { Button2Click(s); });
+    // Its caption is blank: a screen reader says the count it celebrates as it comes up.
+    ui::nameAfterLabels(this, {Label1, Label2});
 }
 
 void TForm5::Button1Click(QObject*) { hide(); }

@@ -4,6 +4,7 @@
 
 #include "drill/drimola.h"
 #include "drill/entry.h"
+#include "ui/accessible.h"
 
 #include <algorithm>
 #include <limits>
@@ -73,6 +74,8 @@ TForm6::TForm6() : ui::Window(windowLayout) {
                                   .transparent = false,
                                   .background = ui::clSilver,
                                   .sizing = ui::LabelSizing::SizeToText});
+    // Its caption is blank: a screen reader says the word of cheer as it pops up.
+    ui::nameAfterLabels(this, {Label1});
     Timer2 = new ui::Timer(this, "Timer2", 1000, [this](QObject* s) { Timer2Timer(s); });
     Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = countAfter(CheerTicks, idle); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });

@@ -38,6 +38,9 @@ test_packages=(
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest
+  # the drill heard through Debian's screen reader: Orca speaking through speech-dispatcher's
+  # dummy module on ALSA's null device
+  orca speech-dispatcher
 )
 
 case "${1:-}" in
