@@ -91,7 +91,7 @@ void Window::setBorder(Border border) {
         coverScreen(screen()->geometry());
     // The window system repaints a window whose frame changes; so does every platform here.
     // Before the window is on screen, its first exposure paints it anyway.
-    if (exposed_)
+    if (handle->isExposed())
         settling_.repaintAsked();
     update();
 }
