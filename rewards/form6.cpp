@@ -44,7 +44,7 @@ constexpr std::int32_t period = 300; // five minutes
 constexpr std::int32_t shownFor = 3;
 
 // Sixty-eight years of ticks: the count stops rather than overflow.
-std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
+std::int32_t addSaturating(std::int32_t ticks, std::int64_t more) {
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::min(max, std::int64_t{ticks} + more));
 }
@@ -74,7 +74,7 @@ TForm6::TForm6() : ui::Window(windowLayout) {
                                   .background = ui::clSilver,
                                   .sizing = ui::LabelSizing::SizeToText});
     Timer2 = new ui::Timer(this, "Timer2", 1000, [this](QObject* s) { Timer2Timer(s); });
-    Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = countAfter(CheerTicks, idle); });
+    Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = addSaturating(CheerTicks, idle); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
@@ -95,7 +95,7 @@ void TForm6::Timer2Timer(QObject*) {
     }
     if (t % period == shownFor && t > 1)
         hide();
-    CheerTicks = countAfter(t, 1);
+    CheerTicks = addSaturating(t, 1);
     Timer2->idleFor(ticksBeforeNextChange(CheerTicks));
 }
 
