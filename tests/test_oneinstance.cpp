@@ -6,6 +6,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -68,6 +69,11 @@ private slots:
         QDBusConnection owner = connect();
         int broughtBack = 0;
         std::unique_ptr<OneInstance> hung;
+        // The name is free again for the next test, however this one ends.
+        const auto release = qScopeGuard([&] {
+            hung.reset();
+            owner.interface()->unregisterService(app::applicationId);
+        });
         if (exportsObject) {
             // A drill whose event loop does not run while this one waits for its answer.
             hung = std::make_unique<OneInstance>(owner, [&] { ++broughtBack; });
@@ -80,9 +86,6 @@ private slots:
             connect(), [] {}, 300);
         QCOMPARE(later.claim(), OneInstance::Outcome::First);
         QCOMPARE(broughtBack, 0);
-        hung.reset();
-        owner.interface()->unregisterService(app::applicationId);
-        QVERIFY(!owner.interface()->isServiceRegistered(app::applicationId));
     }
 
     void withoutABusTheDrillStartsAsAlone() {
