@@ -55,7 +55,7 @@ constexpr std::int32_t lastStep = std::end(startSequence)[-1].tick;
 constexpr std::int32_t wrapAbove = 10000;
 constexpr std::int32_t wrapTo = 10;
 
-std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
+std::int32_t addWrapping(std::int32_t ticks, std::int64_t more) {
     const std::int64_t n = std::int64_t{ticks} + more;
     if (n <= wrapAbove)
         return static_cast<std::int32_t>(n);
@@ -69,13 +69,13 @@ TForm10::TForm10() : ui::Window(windowLayout) {
     setAccessibleName(QStringLiteral("かべがみ"));
     Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
     Timer1->onMakeUp(
-        [this](std::int64_t idle) { BackdropTicks = countAfter(BackdropTicks, idle); });
+        [this](std::int64_t idle) { BackdropTicks = addWrapping(BackdropTicks, idle); });
     onPaint([this] { FormPaint(this); });
     onActivate([this] { FormActivate(this); });
 }
 
 void TForm10::Timer1Timer(QObject* Sender) {
-    BackdropTicks = countAfter(BackdropTicks, 1);
+    BackdropTicks = addWrapping(BackdropTicks, 1);
     for (const StartStep& step : startSequence)
         if (step.tick == BackdropTicks)
             step.run(*this, Sender);

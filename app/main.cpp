@@ -1,3 +1,4 @@
+#include "app/appid.h"
 #include "app/fonts.h"
 #include "app/oneinstance.h"
 #include "app/windowset.h"
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // Desktops match the windows to the menu entry and its icon by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.pomurika.pomurika"));
+    QGuiApplication::setDesktopFileName(app::applicationId);
     // The main window ends the program, although the backdrop is still showing.
     QApplication::setQuitOnLastWindowClosed(false);
     // One drill per session: a second launch brings the running one to the front.

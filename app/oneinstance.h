@@ -8,15 +8,11 @@
 
 namespace app {
 
-// The name under which the running drill answers on the session bus.
-inline const QString busName = QStringLiteral("jp.pomurika.Drill");
-
 // One drill per desktop session. The first launch takes a unique name on the session bus
 // and answers there; a later one asks it to come to the front instead of starting a second
 // set of windows over the first.
 class OneInstance : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "jp.pomurika.Drill")
 
 public:
     enum class Outcome {
@@ -25,8 +21,9 @@ public:
         NoBus,      // no session bus: start as without one
     };
 
-    // comeToFront runs in the first drill whenever a later launch asks for it.
-    OneInstance(QDBusConnection bus, std::function<void()> comeToFront);
+    // comeToFront runs in the first drill whenever a later launch asks for it; a later
+    // launch waits answerWaitMs for the first drill to answer.
+    OneInstance(QDBusConnection bus, std::function<void()> comeToFront, int answerWaitMs = 5000);
     ~OneInstance() override;
 
     Outcome claim();
@@ -38,6 +35,7 @@ public slots:
 private:
     QDBusConnection bus_;
     std::function<void()> comeToFront_;
+    int answerWaitMs_;
     bool owner_ = false;
 };
 

@@ -40,16 +40,16 @@ constexpr CycleRow cycle[] = {{180, 10}, {360, 9},  {540, 8},  {720, 6}, {900, 5
 constexpr std::int32_t cycleLength = 1620;
 
 // The count as ticking on would leave it: up to the cycle's length, then from 0 again.
-std::int32_t cycleCountAfter(std::int32_t ticks, std::int64_t more) {
+std::int32_t addModuloCycle(std::int32_t ticks, std::int64_t more) {
     return static_cast<std::int32_t>((ticks + more) % (cycleLength + 1));
 }
 
 // Ticks that only count, before the next one that reaches a row of the cycle.
 std::int64_t ticksBeforeNextRow(std::int32_t ticks) {
-    const std::int32_t next = cycleCountAfter(ticks, 1);
+    const std::int32_t next = addModuloCycle(ticks, 1);
     std::int32_t idle = cycleLength;
     for (const CycleRow& row : cycle)
-        idle = std::min(idle, cycleCountAfter(row.tick, cycleLength + 1 - next));
+        idle = std::min(idle, addModuloCycle(row.tick, cycleLength + 1 - next));
     return idle;
 }
 
@@ -98,7 +98,7 @@ void TForm9::Image9Click(QObject*) { applyPattern(9); }
 void TForm9::Image10Click(QObject*) { applyPattern(10); }
 
 void TForm9::Timer1Timer(QObject*) {
-    PatternTicks = cycleCountAfter(PatternTicks, 1);
+    PatternTicks = addModuloCycle(PatternTicks, 1);
     for (const CycleRow& row : cycle)
         if (row.tick == PatternTicks && ChosenPattern == 0) {
             applyPattern(row.pattern);
@@ -112,7 +112,7 @@ void TForm9::Timer1Timer(QObject*) {
     Timer1->idleFor(ticksBeforeNextRow(PatternTicks));
 }
 
-void TForm9::makeUpTicks(std::int64_t idle) { PatternTicks = cycleCountAfter(PatternTicks, idle); }
+void TForm9::makeUpTicks(std::int64_t idle) { PatternTicks = addModuloCycle(PatternTicks, idle); }
 
 // Every paint of the main window: now and then another face for the praise picture, then
 // the current pattern again.

@@ -45,7 +45,7 @@ constexpr std::int32_t period = 300; // five minutes
 constexpr std::int32_t shownFor = 3;
 
 // Sixty-eight years of ticks: the count stops rather than overflow.
-std::int32_t countAfter(std::int32_t ticks, std::int64_t more) {
+std::int32_t addSaturating(std::int32_t ticks, std::int64_t more) {
     constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(std::min(max, std::int64_t{ticks} + more));
 }
@@ -77,7 +77,7 @@ TForm6::TForm6() : ui::Window(windowLayout) {
     // Its caption is blank: a screen reader says the word of cheer as it pops up.
     ui::nameAfterLabels(this, {Label1});
     Timer2 = new ui::Timer(this, "Timer2", 1000, [this](QObject* s) { Timer2Timer(s); });
-    Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = countAfter(CheerTicks, idle); });
+    Timer2->onMakeUp([this](std::int64_t idle) { CheerTicks = addSaturating(CheerTicks, idle); });
     onKeyPress([this](QChar key) { FormKeyPress(this, key); });
 }
 
@@ -98,7 +98,7 @@ void TForm6::Timer2Timer(QObject*) {
     }
     if (t % period == shownFor && t > 1)
         hide();
-    CheerTicks = countAfter(t, 1);
+    CheerTicks = addSaturating(t, 1);
     Timer2->idleFor(ticksBeforeNextChange(CheerTicks));
 }
 

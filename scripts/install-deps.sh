@@ -13,6 +13,8 @@ run_packages=(
   # `make build` builds the unit tests too, which play the window system's part through
   # Qt's platform interface
   qt6-base-private-dev
+  # a faster linker for the build folders: a one-line change relinks every test program
+  lld
   # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them); the
   # rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core

@@ -1,10 +1,12 @@
 // One drill per session: the unique name on the session bus, on a private bus of the test's own.
 #include "tests/support/headless.h"
 
+#include "app/appid.h"
 #include "app/oneinstance.h"
 
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -39,6 +41,51 @@ private slots:
     void cleanupTestCase() {
         daemon_.kill();
         daemon_.waitForFinished();
+    }
+
+    // The id that the desktop file and the AppStream entry carry.
+    void theNameOnTheBusIsTheApplicationId() {
+        QCOMPARE(app::applicationId, QStringLiteral("org.pomurika.pomurika"));
+        QDBusConnection bus = connect();
+        auto first = std::make_unique<OneInstance>(bus, [] {});
+        QCOMPARE(first->claim(), OneInstance::Outcome::First);
+        QVERIFY(bus.interface()->isServiceRegistered(app::applicationId));
+        QVERIFY(bus.objectRegisteredAt("/org/pomurika/pomurika") == first.get());
+        // The name goes when the first drill ends, though its connection stays.
+        first.reset();
+        QVERIFY(!bus.interface()->isServiceRegistered(app::applicationId));
+        QVERIFY(bus.objectRegisteredAt("/org/pomurika/pomurika") == nullptr);
+    }
+
+    // Something holds the name but does not come to the front: this launch is the drill.
+    void aNameOwnerThatDoesNotAnswerIsNoDrill_data() {
+        QTest::addColumn<bool>("exportsObject");
+        QTest::newRow("exports no object") << false;
+        QTest::newRow("never answers") << true;
+    }
+
+    void aNameOwnerThatDoesNotAnswerIsNoDrill() {
+        QFETCH(bool, exportsObject);
+        QDBusConnection owner = connect();
+        int broughtBack = 0;
+        std::unique_ptr<OneInstance> hung;
+        // The name is free again for the next test, however this one ends.
+        const auto release = qScopeGuard([&] {
+            hung.reset();
+            owner.interface()->unregisterService(app::applicationId);
+        });
+        if (exportsObject) {
+            // A drill whose event loop does not run while this one waits for its answer.
+            hung = std::make_unique<OneInstance>(owner, [&] { ++broughtBack; });
+            QCOMPARE(hung->claim(), OneInstance::Outcome::First);
+        } else {
+            QVERIFY(owner.interface()->registerService(app::applicationId).value() ==
+                    QDBusConnectionInterface::ServiceRegistered);
+        }
+        OneInstance later(
+            connect(), [] {}, 300);
+        QCOMPARE(later.claim(), OneInstance::Outcome::First);
+        QCOMPARE(broughtBack, 0);
     }
 
     void withoutABusTheDrillStartsAsAlone() {

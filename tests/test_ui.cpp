@@ -185,6 +185,69 @@ private slots:
         setTimerClock(0);
     }
 
+    // The running timer is set to go off when its next tick is due on the timers' clock:
+    // a timer of 100 ms made at 1000, then each row's steps ("at T" moves the clock), then
+    // the delay it is set to (-1: stopped).
+    void timerIsSetForItsNextDueTick_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("made") << QStringList{} << 100;
+        QTest::newRow("gone off on time") << QStringList{"at 1100", "fire"} << 100;
+        QTest::newRow("gone off late") << QStringList{"at 1130", "fire"} << 70;
+        QTest::newRow("gone off two ticks late") << QStringList{"at 1250", "fire"} << 50;
+        QTest::newRow("gone off early") << QStringList{"at 1099", "fire"} << 1;
+        QTest::newRow("gone off twice in one millisecond")
+            << QStringList{"at 1100", "fire", "fire"} << 100;
+        QTest::newRow("two ticks in one millisecond")
+            << QStringList{"at 1100", "tick", "tick"} << 100;
+        QTest::newRow("idle for two ticks") << QStringList{"at 1100", "fire", "idle 2"} << 300;
+        QTest::newRow("asleep") << QStringList{"at 1100", "fire", "sleep"} << -1;
+        QTest::newRow("woken between ticks")
+            << QStringList{"at 1100", "fire", "sleep", "at 1250", "wake"} << 50;
+        QTest::newRow("woken on a tick")
+            << QStringList{"at 1100", "fire", "sleep", "at 1300", "wake"} << 100;
+        QTest::newRow("woken an hour later")
+            << QStringList{"at 1100", "fire", "sleep", "at 3601010", "wake"} << 90;
+        QTest::newRow("woken during idle ticks")
+            << QStringList{"at 1100", "fire", "idle 10", "at 1150", "wake"} << 50;
+        QTest::newRow("ticked by hand after going off")
+            << QStringList{"at 1100", "fire", "at 1120", "tick"} << 80;
+    }
+
+    void timerIsSetForItsNextDueTick() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, delay);
+        // This test alone lets the timers run; none goes off, as no event loop runs here.
+        struct Running {
+            Running() { ui::Timer::setManualTicks(false); }
+            ~Running() {
+                ui::Timer::setManualTicks(true);
+                setTimerClock(0);
+            }
+        } running;
+        const auto owner = makeWindow("Owner");
+        setTimerClock(1000);
+        ui::Timer timer(owner.get(), "Timer1", 100, [](QObject*) {});
+        for (const QString& step : steps) {
+            const QStringList words = step.split(' ');
+            if (words[0] == "at")
+                setTimerClock(words[1].toLongLong());
+            else if (words[0] == "fire")
+                timer.fire();
+            else if (words[0] == "tick")
+                timer.tick();
+            else if (words[0] == "idle")
+                timer.idleFor(words[1].toLongLong());
+            else if (words[0] == "sleep")
+                timer.sleep();
+            else if (words[0] == "wake")
+                timer.wake();
+            else
+                QFAIL(qPrintable("no such step: " + step));
+        }
+        QCOMPARE(timer.delayMs(), delay);
+    }
+
     void clicksReportUnderTheControlsName() {
         FailureLog failures;
         const auto window = makeWindow("Form5");

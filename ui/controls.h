@@ -191,6 +191,8 @@ public:
     std::int64_t origin() const { return origin_; }
     // What the running timer does when it goes off: make up the idle ticks, then tick.
     void fire();
+    // The delay the running timer was last set to, in milliseconds; -1 when it is stopped.
+    int delayMs() const { return timer_.isActive() ? timer_.interval() : -1; }
 
     // Tests drive the ticks themselves: timers made while this is on never start.
     static void setManualTicks(bool manual);

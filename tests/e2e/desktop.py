@@ -469,8 +469,9 @@ class Desktop:
 
     # --- the program -------------------------------------------------------------------------
 
-    def start(self, program, accessible=True, launcher=()):
-        env = dict(self.env)
+    def start(self, program, accessible=True, launcher=(), without=()):
+        """Starts the program; `without` names variables of the session it does not get."""
+        env = {k: v for k, v in self.env.items() if k not in without}
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.started = time.monotonic()

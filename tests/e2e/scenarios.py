@@ -457,6 +457,20 @@ def no_files_no_network(d, program, shots):
     print(f"{opened} files opened, none for writing; no network socket")
 
 
+def no_session_bus(d, program, shots):
+    """Without a session bus (no address, no bus in the runtime folder) the drill starts and
+    runs as with one, and only its end button ends it."""
+    check(not os.path.exists(os.path.join(d.env["XDG_RUNTIME_DIR"], "bus")),
+          "the runtime folder has a bus")
+    # The accessibility tree needs the session bus, so the windows tell how the start went.
+    d.start(program, accessible=False, without=("DBUS_SESSION_BUS_ADDRESS",))
+    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+    stays("the drill", lambda: d.alive() and d.viewable(MAIN), 2)
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "おしまい did not end the program with status 0")
+
+
 def end(d, program, shots):
     start_drill(d, program)
     d.click_in(MAIN, *END_BUTTON)
@@ -809,7 +823,8 @@ def screenshot(d, program, shots):
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, high_dpi,
                                      wrong_answers, hints, ten_in_a_row, bad_count, minimized,
                                      hundredth, companion, patterns, screen_grows,
-                                     no_files_no_network, end, close_main, screenshot]}
+                                     no_files_no_network, no_session_bus, end, close_main,
+                                     screenshot]}
 
 
 def main():
