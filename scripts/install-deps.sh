@@ -38,6 +38,8 @@ test_packages=(
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest
+  # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
+  ibus ibus-mozc
 )
 
 case "${1:-}" in
