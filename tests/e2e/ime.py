@@ -20,6 +20,7 @@ Needs Debian's ibus and ibus-mozc.
 import os
 import pwd
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -64,6 +65,7 @@ class InputMethod:
                                 "--emoji-extension=disable", "--verbose"],
                                stdout=self._log, stderr=subprocess.STDOUT)
         wait_for("ibus to list the Mozc engine", lambda: self._lists_engine(), 30, 0.3)
+        # Its exit status here is 1 even when the engine is set: what it did is read back.
         self._ibus("engine", ENGINE)
         wait_for(f"ibus's engine to be {ENGINE}",
                  lambda: self._ibus("engine").stdout.strip() == ENGINE, 10, 0.3)
@@ -178,7 +180,10 @@ def as_ordinary_user(program, entry, shots):
             own_shots = os.path.join(scratch, "shots")
             os.makedirs(own_shots)
             os.chown(own_shots, user.pw_uid, user.pw_gid)
-        env = dict(os.environ, HOME=home, USER=USER, LOGNAME=USER,
+        tmp = os.path.join(scratch, "tmp")
+        os.makedirs(tmp)
+        os.chown(tmp, user.pw_uid, user.pw_gid)
+        env = dict(os.environ, HOME=home, USER=USER, LOGNAME=USER, TMPDIR=tmp,
                    POMURIKA_E2E_WATCHDOG=str(float(os.environ.get("POMURIKA_E2E_WATCHDOG",
                                                                    540)) - 10))
         for name in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY", "DISPLAY"):
@@ -188,6 +193,7 @@ def as_ordinary_user(program, entry, shots):
                 os.path.join(bin_dir, os.path.basename(entry))] + ([own_shots] if shots else [])
         code = subprocess.run(args, env=env, cwd=home, user=user.pw_uid, group=user.pw_gid,
                               extra_groups=[]).returncode
+        end_left_over(scratch)
         if shots:
             os.makedirs(shots, exist_ok=True)
             for name in os.listdir(own_shots):
@@ -195,6 +201,25 @@ def as_ordinary_user(program, entry, shots):
         return code
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+
+
+def end_left_over(scratch):
+    """Ends what the run left behind, if anything (a server that took a session of its own):
+    the processes whose environment names the scratch folder."""
+    mark = scratch.encode()
+    ended = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if mark in f.read():
+                    os.kill(int(entry), signal.SIGKILL)
+                    ended.append(entry)
+        except OSError:
+            continue
+    if ended:
+        print(f"ended {len(ended)} processes left behind: {' '.join(ended)}")
 
 
 def main():

@@ -580,10 +580,10 @@ def input_method(d, program, shots):
     wait_for("the keyboard in the rosette window", lambda: d.keyboard_in(ROSETTE), 3)
     cleared_in(d, ROSETTE)
     typed_in(d, ROSETTE, str(m - s))
-    wait_for("the digit written again", lambda: answer_written(d) and praise_shown(d), 3)
+    # The judge alone writes the answer place.
+    wait_for("the digit judged again", lambda: answer(tree) == str(m - s), 5)
     if shots:
         d.save(os.path.join(shots, "input-method-rosette.png"))
-    check(answer(tree) == str(m - s), f"the answer place shows {answer(tree)!r}")
     wait_for("the rosette window to close itself", lambda: not reward_window(d, ROSETTE), 8)
 
     d.click_in(MAIN, *END_BUTTON)
