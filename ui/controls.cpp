@@ -194,8 +194,8 @@ void onClick(QAbstractButton* button, ClickHandler fn) {
 }
 
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
-    QLineEdit* edit = def.inputMethodOff ? new PlainEdit(def.text, parent)
-                                         : new QLineEdit(def.text, parent);
+    QLineEdit* edit =
+        def.inputMethodOff ? new PlainEdit(def.text, parent) : new QLineEdit(def.text, parent);
     edit->setObjectName(def.name);
     edit->setTextMargins(0, 0, 0, 0);
     edit->setAccessibleName(def.accessibleName);

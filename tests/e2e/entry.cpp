@@ -35,7 +35,8 @@ int main(int argc, char* argv[]) {
     Entry entry;
     entry.setWindowTitle(QStringLiteral("entry"));
     entry.resize(240, 40);
-    QObject::connect(&entry, &QLineEdit::textChanged, [](const QString& text) { tell("text", text); });
+    QObject::connect(&entry, &QLineEdit::textChanged,
+                     [](const QString& text) { tell("text", text); });
     entry.show();
     return QApplication::exec();
 }
