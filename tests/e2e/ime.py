@@ -59,11 +59,12 @@ class InputMethod:
         with open(os.path.join(mozc, "ibus_config.textproto"), "w") as f:
             f.write(MOZC_IBUS_CONFIG)
         self.log_path = os.path.join(d.scratch, "ibus.log")
-        self._log = open(self.log_path, "w")
+        log = open(self.log_path, "w")
         # No panel, no settings service, no emoji picker: the engine alone, as the test needs.
         self.daemon = d._spawn(["ibus-daemon", "--panel=disable", "--config=disable",
                                 "--emoji-extension=disable", "--verbose"],
-                               stdout=self._log, stderr=subprocess.STDOUT)
+                               stdout=log, stderr=subprocess.STDOUT)
+        log.close()
         wait_for("ibus to list the Mozc engine", lambda: self._lists_engine(), 30, 0.3)
         # Its exit status here is 1 even when the engine is set: what it did is read back.
         self._ibus("engine", ENGINE)
@@ -115,6 +116,15 @@ class InputMethod:
             return seen
         finally:
             entry.close()
+
+
+def typing_through_ibus(pid):
+    """Whether a Qt program has loaded Qt's ibus input context."""
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            return "libibusplatforminputcontextplugin" in f.read()
+    except OSError:
+        return False
 
 
 class Entry:

@@ -525,6 +525,7 @@ def input_method(d, program, shots):
     # The companion pops up some 12 s after start (a test build's count): after the set-up.
     d.env["POMURIKA_CHEER_TICKS"] = "288"
     tree = start_drill(d, program)
+    check(ime.typing_through_ibus(d.program.pid), "the program has not loaded Qt's ibus module")
     check(not reward_window(d, COMPANION), "the companion came before the drill was set up")
     d.click_in(MAIN, *BUTTON_MODE)
     radio = lambda: tree.find("ボタン", role="radio button")
