@@ -592,8 +592,8 @@ def input_method(d, program, shots):
     check(method.engine() == ime.ENGINE, f"ibus's engine is {method.engine()!r} at the end")
     method.hiragana_on(entry)
     print("Mozc in hiragana input before and after (typed 'a' gave the pre-edit 'あ'); "
-          "digits and '.' judged in the companion, the main window, the board and the rosette "
-          "window; plain digits in the counter boxes")
+          "digits judged and '.' rubbing the answer out in the companion, the main window, the "
+          "board and the rosette window; plain digits in the counter boxes")
 
 
 # --- one session per desktop, every scenario in it -----------------------------------------
