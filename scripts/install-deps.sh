@@ -43,6 +43,8 @@ test_packages=(
   # the drill heard through Debian's screen reader: Orca speaking through speech-dispatcher's
   # dummy module on ALSA's null device
   orca speech-dispatcher
+  # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
+  ibus ibus-mozc
 )
 
 case "${1:-}" in

@@ -9,6 +9,8 @@
 
 #include "drill/entry.h"
 
+#include <QInputMethodQueryEvent>
+
 using namespace testing;
 
 namespace {
@@ -175,6 +177,44 @@ private slots:
         QTest::keyClick(DRIMOLA->windowHandle(), Qt::Key_Period, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, 0);
         QCOMPARE(DRIMOLA->Edit2->text(), QString("09."));
+    }
+
+    // An input method that is switched on (Mozc in hiragana input) takes the keys of a control
+    // that accepts one and holds them in its pre-edit. No control of the windows that take
+    // typed answers accepts one, so every typed digit stays a plain key: it reaches the drill,
+    // and goes into a counter box as the plain digit.
+    void noControlTakesAnInputMethod_data() {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("main window") << "DRIMOLA";
+        QTest::newRow("dango board") << "Form2";
+        QTest::newRow("ten in a row") << "Form4";
+        QTest::newRow("companion") << "Form6";
+    }
+
+    void noControlTakesAnInputMethod() {
+        QFETCH(QString, window);
+        ui::Window* target = windowNamed(window);
+        target->show();
+        QVERIFY(QTest::qWaitForWindowExposed(target));
+        target->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(target));
+        QList<QWidget*> focusable{target};
+        for (QWidget* w : target->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(target))
+                focusable << w;
+        for (QWidget* w : focusable) {
+            w->setFocus();
+            QCOMPARE(QApplication::focusObject(), w);
+            // What Qt's input contexts ask the focus object before they hand it a key.
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QCoreApplication::sendEvent(QApplication::focusObject(), &query);
+            QVERIFY2(!query.value(Qt::ImEnabled).toBool(),
+                     qPrintable(w->objectName() + " accepts an input method"));
+        }
+        if (target == DRIMOLA) {
+            QVERIFY(focusable.contains(DRIMOLA->Edit1));
+            QVERIFY(focusable.contains(DRIMOLA->Edit2));
+        }
     }
 
     void fullWidthDigitsMatchNothing() {

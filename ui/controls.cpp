@@ -37,6 +37,20 @@ void paintOwnBackground(QWidget* w) {
     w->setAutoFillBackground(true);
 }
 
+// Qt's line edit tells an input method that it takes text whatever its WA_InputMethodEnabled
+// says, and a method switched on (Mozc in hiragana) would then hold typed digits in its
+// pre-edit as full-width ones. A box that must keep plain digits refuses it itself.
+class PlainEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled)
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+
 // A screen reader announces pictures as pictures.
 QAccessibleInterface* pictureAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("ui::Image") && object->isWidgetType())
@@ -180,7 +194,8 @@ void onClick(QAbstractButton* button, ClickHandler fn) {
 }
 
 QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
-    auto* edit = new QLineEdit(def.text, parent);
+    QLineEdit* edit =
+        def.inputMethodOff ? new PlainEdit(def.text, parent) : new QLineEdit(def.text, parent);
     edit->setObjectName(def.name);
     edit->setTextMargins(0, 0, 0, 0);
     edit->setAccessibleName(def.accessibleName);

@@ -483,6 +483,133 @@ def close_main(d, program, shots):
     check(d.wait_ended(10) == 0, "closing the main window did not end the program")
 
 
+# --- typing through a Japanese input method ------------------------------------------------
+
+BUTTON_MODE = (86, 326)  # "ボタン" under "もんだいの出しかた": no next problem by itself
+DONE_BOX = (108, 354)
+
+
+def answer(tree):
+    """The answer place after "＝" as the accessibility tree reads it."""
+    labels = [n.get_name() for n in tree.nodes()
+              if n.get_role_name() == "label" and tree.showing(n)]
+    return labels[labels.index("＝") + 1] if "＝" in labels[:-1] else None
+
+
+def answer_written(d):
+    """Whether the answer place shows a yellow digit, read from the screen: quicker than the
+    tree, for windows that go by themselves."""
+    left, top, _, _ = d.client_rect(MAIN)
+    return d.share(d.shot(left + 198, top + 27, 30, 37), (255, 255, 0)) > 0.02
+
+
+def praise_shown(d):
+    left, top, _, _ = d.client_rect(MAIN)
+    region = lambda x, y, w, h: d.shot(left + x, top + y, w, h)
+    return (d.share(region(26, 72, 101, 19), (255, 255, 255)) > 0.05 and
+            d.share(region(8, 72, 18, 19), (255, 255, 255)) == 0.0)
+
+
+def typed_in(d, title, text):
+    """Types while a window has the keyboard; the keyboard still there once the keys are in
+    tells that they went to that window."""
+    check(d.keyboard_in(title), f"the keyboard is in {d.focus_title()!r}, not in {title!r}")
+    d.type(text)
+    check(d.keyboard_in(title), f"the keyboard left {title!r} while typing {text!r}")
+
+
+def cleared_in(d, title):
+    """"." typed in a window empties the answer place that a judgement wrote."""
+    wait_for("a judged digit in the answer place", lambda: answer_written(d), 5)
+    typed_in(d, title, ".")
+    wait_for(f"the answer place emptied by '.' typed in {title!r}",
+             lambda: not answer_written(d), 3)
+
+
+def input_method(d, program, shots):
+    """ibus with Mozc switched on in hiragana input: digits and "." typed in the companion,
+    the main window, the board and the rosette window reach the drill and are judged, and
+    the counter boxes take plain digits. Mozc is seen on before and after."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import ime
+    entry = os.environ.get("POMURIKA_E2E_ENTRY") or os.path.join(os.path.dirname(program),
+                                                                  "e2e_entry")
+    method = ime.InputMethod(d)
+    method.hiragana_on(entry)
+    # The companion pops up some 12 s after start (a test build's count): after the set-up.
+    d.env["POMURIKA_CHEER_TICKS"] = "288"
+    tree = start_drill(d, program)
+    check(ime.typing_through_ibus(d.program.pid), "the program has not loaded Qt's ibus module")
+    check(not reward_window(d, COMPANION), "the companion came before the drill was set up")
+    d.click_in(MAIN, *BUTTON_MODE)
+    radio = lambda: tree.find("ボタン", role="radio button")
+    wait_for("ボタン chosen", lambda: radio() and radio().get_state_set().contains(
+        tree.Atspi.StateType.CHECKED), 5)
+    m, s = problem(tree)
+
+    # The companion: a right answer, then "." rubs it out.
+    wait_for("the companion", lambda: reward_window(d, COMPANION), 30)
+    wait_for("the keyboard in the companion", lambda: d.keyboard_in(COMPANION), 3)
+    typed_in(d, COMPANION, str(m - s))
+    wait_for("the praise", lambda: praise_shown(d), 3)
+    cleared_in(d, COMPANION)
+    check(tree.field("すぐできたかず") == "1", "first-try count after the companion's answer")
+    if shots:
+        d.save(os.path.join(shots, "input-method-companion.png"))
+    wait_for("the companion gone", lambda: not reward_window(d, COMPANION), 6)
+    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 5)
+
+    # The main window and the board: wrong digits and "." in each.
+    typed_in(d, MAIN, "0")
+    wait_feedback(tree, REPROACHES[0])
+    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
+    cleared_in(d, BOARD)
+    typed_in(d, BOARD, "0")
+    wait_feedback(tree, REPROACHES[1])
+    check(answer(tree) == "0", f"the answer place shows {answer(tree)!r}")
+    d.click_in(MAIN, 150, 390)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+    cleared_in(d, MAIN)
+    typed_in(d, MAIN, str(m - s))
+    wait_feedback(tree, PRAISE)
+    check(answer(tree) == str(m - s), f"the answer place shows {answer(tree)!r}")
+
+    # The counter boxes take plain digits, which are answer digits too (wrong ones here, so
+    # that no right answer writes the counts back).
+    for box, name, digit in ((DONE_BOX, "やったかず", (m - s) % 9 + 1),
+                             (FIRST_TRY_BOX, "すぐできたかず", (m - s + 1) % 9 + 1)):
+        digit = str(digit)
+        d.click_in(MAIN, *box)
+        d.key("a", ["Control_L"])
+        typed_in(d, MAIN, digit)
+        wait_for(f"{digit} in {name}", lambda: tree.field(name) == digit, 5)
+        wait_for(f"{digit} judged", lambda: answer(tree) == digit, 5)
+
+    # Ten right answers in a row bring the rosette window, where "." and a digit are typed.
+    for i in range(10):
+        d.click_in(MAIN, *PROBLEM_BUTTON)
+        m, s = wait_for("a new problem", lambda: feedback(tree) is None and problem(tree), 5)
+        typed_in(d, MAIN, str(m - s))
+        wait_feedback(tree, PRAISE)
+    wait_for("the rosette window", lambda: reward_window(d, ROSETTE), 5)
+    wait_for("the keyboard in the rosette window", lambda: d.keyboard_in(ROSETTE), 3)
+    cleared_in(d, ROSETTE)
+    typed_in(d, ROSETTE, str(m - s))
+    # The judge alone writes the answer place.
+    wait_for("the digit judged again", lambda: answer(tree) == str(m - s), 5)
+    if shots:
+        d.save(os.path.join(shots, "input-method-rosette.png"))
+    wait_for("the rosette window to close itself", lambda: not reward_window(d, ROSETTE), 8)
+
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "おしまい did not end the program")
+    check(method.engine() == ime.ENGINE, f"ibus's engine is {method.engine()!r} at the end")
+    method.hiragana_on(entry)
+    print("Mozc in hiragana input before and after (typed 'a' gave the pre-edit 'あ'); "
+          "digits judged and '.' rubbing the answer out in the companion, the main window, the "
+          "board and the rosette window; plain digits in the counter boxes")
+
+
 # --- one session per desktop, every scenario in it -----------------------------------------
 
 BACKDROP_SPOT = (1000, 900)  # a point of the backdrop that no window of the program covers
@@ -824,7 +951,7 @@ SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, 
                                      wrong_answers, hints, ten_in_a_row, bad_count, minimized,
                                      hundredth, companion, patterns, screen_grows,
                                      no_files_no_network, no_session_bus, end, close_main,
-                                     screenshot]}
+                                     screenshot, input_method]}
 
 
 def main():
