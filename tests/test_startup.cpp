@@ -1,4 +1,5 @@
 // Start-up: the window set, the backdrop's start sequence and ending the program.
+#include "tests/support/fakewm.h"
 #include "tests/support/fixture.h"
 
 #include "art/form1.h"
@@ -231,6 +232,29 @@ private slots:
         QVERIFY(Form9->frontSerial() > window->frontSerial());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
         QVERIFY(window->isVisible());
+    }
+
+    // Through a window manager that activates windows some time after the request, as X
+    // does: after a click on the backdrop the reward window is still over the main window.
+    void aBackdropClickKeepsARewardWindowOverTheMainWindow() {
+        stopProgram();
+        testing::FakeWindowManager wm({.name = "Openbox"});
+        startProgram();
+        wm.advance(0);
+        tick(6);
+        wm.advance(0);
+        Form5->showInFront();
+        wm.advance(0);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form5));
+        QTest::mousePress(Form10->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        wm.activateOnItsOwn(Form10);
+        QTest::mouseRelease(Form10->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        wm.advance(0);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+        const QStringList shown = wm.stacking();
+        QCOMPARE(shown.first(), QStringLiteral("Form10"));
+        QCOMPARE(shown.last(), QStringLiteral("Form9"));
+        QVERIFY2(shown.indexOf("Form5") > shown.indexOf("DRIMOLA"), qPrintable(shown.join(' ')));
     }
 
     // A report names the handler that failed: each timer under its window's and its own name.

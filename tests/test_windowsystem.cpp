@@ -248,6 +248,7 @@ private slots:
         wm.advance(500);
         QCOMPARE(activeWindow(), w.main.get());
         wm.mapHeld(w.chooser.get());
+        wm.advance(0);
         QCOMPARE(activeWindow(), w.chooser.get());
         w.main->bringToFront();
         w.chooser->hide();
@@ -257,6 +258,7 @@ private slots:
         wm.advance(500);
         QCOMPARE(activeWindow(), w.main.get());
         wm.mapHeld(w.chooser.get());
+        wm.advance(0);
         QCOMPARE(activeWindow(), w.chooser.get());
     }
 

@@ -1,5 +1,6 @@
 #include "ui/stacking.h"
 
+#include "ui/activation.h"
 #include "ui/frontpolicy.h"
 #include "ui/window.h"
 #include "ui/windowsystem.h"
@@ -59,9 +60,10 @@ void becameActive(Window* w) {
         othersCovered = frontPolicy().keepsActiveFullScreenOver();
         return;
     }
-    // The window manager raises a window it activates: it is the frontmost now, whether the
-    // program asked for it or the child clicked it.
-    w->cameToFront();
+    // The child clicked it, and the window manager raised it: it is the frontmost now. A window
+    // the program asked for came to the front with the request.
+    if (activation::inputSinceRequest())
+        w->cameToFront();
     if (std::exchange(othersCovered, false))
         putOthersBackOver();
 }

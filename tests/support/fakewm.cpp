@@ -1,5 +1,7 @@
 #include "tests/support/fakewm.h"
 
+#include "ui/window.h"
+
 #include <QApplication>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
@@ -12,6 +14,18 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
     : traits_(std::move(traits)), previous_(&ui::windowSystem()) {
     ui::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    // Windows already on screen are mapped, in the order they were made.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed())
+            stack_.emplace_back(top);
+    std::stable_sort(stack_.begin(), stack_.end(), [](const QPointer<QWidget>& a,
+                                                        const QPointer<QWidget>& b) {
+        const auto* wa = qobject_cast<const ui::Window*>(a.data());
+        const auto* wb = qobject_cast<const ui::Window*>(b.data());
+        return wa && wb && wa->creationSerial() < wb->creationSerial();
+    });
+    if (QWidget* active = QApplication::activeWindow())
+        active_ = active;
 }
 
 FakeWindowManager::~FakeWindowManager() {
@@ -82,8 +96,14 @@ void FakeWindowManager::raise(QWidget* window) {
 }
 
 void FakeWindowManager::activate(QWidget* window) {
-    if (traits_.grantsRequests)
-        makeActive(window);
+    if (!traits_.grantsRequests)
+        return;
+    // The window becomes active some time after the request, as on every X server.
+    QPointer<QWidget> w(window);
+    after(0, window, [this, w] {
+        if (w)
+            makeActive(w);
+    });
 }
 
 void FakeWindowManager::mapAgain(QWidget* window) {
@@ -103,6 +123,9 @@ void FakeWindowManager::after(int ms, QObject* context, std::function<void()> fn
 void FakeWindowManager::advance(std::int64_t ms) {
     const std::int64_t until = now_ + ms;
     for (;;) {
+        // Zero-time timers (the program's "once this event is handled") go off in a pass of
+        // their own.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
             return a.at != b.at ? a.at < b.at : a.order < b.order;
