@@ -4,11 +4,7 @@
 
 #include "art/form9.h"
 #include "drill/drimola.h"
-#include "hints/form2.h"
-#include "rewards/form3.h"
-#include "rewards/form4.h"
-#include "rewards/form5.h"
-#include "rewards/form6.h"
+#include "ui/stacking.h"
 #include "ui/accessible.h"
 
 #include <iterator>
@@ -28,7 +24,7 @@ const ui::WindowLayout windowLayout{
     .font = app::windowFont,
     .fixedSize = false,
     .keepsDrawing = true, // the wallpaper patterns
-    // The window manager's own settling of the backdrop at start poses no second problem.
+    // The window manager's own settling of the backdrop, however late, poses no second problem.
     .ignoresSettling = true,
 };
 
@@ -92,11 +88,8 @@ void TForm10::FormPaint(QObject*) {
 void TForm10::FormActivate(QObject*) {
     DRIMOLA->bringToFront();
     // The board, the companion and a reward window that were showing stay in sight over the
-    // main window: the reward windows that wait for their own buttons would otherwise be out
-    // of reach for good.
-    for (ui::Window* w : {static_cast<ui::Window*>(Form2), static_cast<ui::Window*>(Form6),
-                          static_cast<ui::Window*>(Form4), static_cast<ui::Window*>(Form3),
-                          static_cast<ui::Window*>(Form5)})
-        w->keepInFront();
+    // main window, in their order: the reward windows that wait for their own buttons would
+    // otherwise be out of reach for good.
+    ui::stacking::keepOthersOver(DRIMOLA);
     Form9->bringToFront();
 }

@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()
                                                    : QDBusConnection(QString()),
                                  [] { app::bringMainWindowBack(); });
-    if (oneInstance.claim() == app::OneInstance::Outcome::HandedOver)
+    if (!app::OneInstance::startsDrill(oneInstance.claim()))
         return 0;
     app::installFontSubstitutions();
     app::createWindowSet();

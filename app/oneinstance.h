@@ -27,6 +27,8 @@ public:
     ~OneInstance() override;
 
     Outcome claim();
+    // Whether this launch runs a drill: all but one that handed over to a running drill.
+    static bool startsDrill(Outcome outcome) { return outcome != Outcome::HandedOver; }
 
 public slots:
     // Called over the bus by a later launch.

@@ -93,6 +93,22 @@ private slots:
         QCOMPARE(alone.claim(), OneInstance::Outcome::NoBus);
     }
 
+    // Only a launch that handed over to a running drill ends; without a bus, or with the name
+    // ours, the drill starts.
+    void whichLaunchesStartADrill_data() {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("first") << int(OneInstance::Outcome::First) << true;
+        QTest::newRow("no bus") << int(OneInstance::Outcome::NoBus) << true;
+        QTest::newRow("handed over") << int(OneInstance::Outcome::HandedOver) << false;
+    }
+
+    void whichLaunchesStartADrill() {
+        QFETCH(int, outcome);
+        QFETCH(bool, starts);
+        QCOMPARE(OneInstance::startsDrill(OneInstance::Outcome(outcome)), starts);
+    }
+
     // The first launch takes the name; a second one has the first come to the front and ends;
     // once the first has ended, a new launch is the first again.
     void aSecondLaunchHandsOverToTheFirst() {

@@ -149,7 +149,8 @@ private slots:
         QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Board"}));
     }
 
-    // A window the child brought forward stays in front when the backdrop is exposed again.
+    // A window the child brought forward stays in front when the backdrop is exposed again, and
+    // when a click on the backdrop puts the others back over it.
     void aWindowTheChildBroughtForwardStays() {
         FakeWindowManager wm(openbox);
         Windows w;
@@ -166,6 +167,10 @@ private slots:
         wm.advance(0);
         QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Chooser", "Board"}));
         QCOMPARE(activeWindow(), w.board.get());
+        press(&w.backdrop);
+        wm.activateOnItsOwn(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Chooser", "Board"}));
     }
 
     // Weston grants no request; it activates each window as its first picture arrives, in

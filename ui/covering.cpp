@@ -36,6 +36,7 @@ void Window::followScreens() {
                 return;
             settling_.repaintAsked();
             coverScreen(geometry);
+            update();
             for (Window* window : windows())
                 if (!window->covering_ && window->isVisible())
                     window->move(window->home_);
@@ -51,6 +52,7 @@ void Window::followScreens() {
             handle->setScreen(s);
         settling_.repaintAsked();
         coverScreen(s->geometry());
+        update();
     });
 }
 

@@ -38,7 +38,7 @@ void Window::keepInFront() {
     if (!isVisible())
         return;
     cameToFront();
-    frontPolicy().raise(this);
+    frontPolicy().putInFront(this);
 }
 
 void Window::setVisible(bool visible) {

@@ -10,7 +10,7 @@ namespace ui {
 
 void FrontPolicy::activate(Window* w) { windowSystem().activate(w); }
 
-void FrontPolicy::raise(Window* w) { windowSystem().raise(w); }
+void FrontPolicy::putInFront(Window* w) { windowSystem().raise(w); }
 
 FrontPolicy& frontPolicy() {
     // Window managers that need a policy of their own, by name.

@@ -12,8 +12,9 @@ public:
 
     // Makes a window that is on screen active.
     virtual void activate(Window* w);
-    // Raises a showing window without making it active.
-    virtual void raise(Window* w);
+    // Puts a showing window over the others without asking for the keyboard; a window
+    // manager that grants no raise may make it active all the same.
+    virtual void putInFront(Window* w);
     // The window manager has made w active. Returns whether that was its own choice, answered
     // here: the program hears nothing of it.
     virtual bool activated(Window*) { return false; }

@@ -1,6 +1,5 @@
 #include "ui/stacking.h"
 
-#include "ui/activation.h"
 #include "ui/frontpolicy.h"
 #include "ui/window.h"
 #include "ui/windowsystem.h"
@@ -30,7 +29,7 @@ std::vector<Window*> othersByFront() {
 void putOthersBackOver() {
     FrontPolicy& policy = frontPolicy();
     for (Window* window : othersByFront())
-        policy.raise(window);
+        policy.putInFront(window);
 }
 
 bool anyCovering() {
@@ -40,6 +39,18 @@ bool anyCovering() {
 }
 
 } // namespace
+
+void clicked(Window* w) {
+    // Window managers raise a window that is clicked: it is the frontmost now.
+    if (!w->covering())
+        w->cameToFront();
+}
+
+void keepOthersOver(const Window* w) {
+    for (Window* window : othersByFront())
+        if (window != w)
+            window->keepInFront();
+}
 
 void shown(Window* w) {
     // Showing a window deletes its transient mark: it is set again for each showing.
@@ -60,10 +71,6 @@ void becameActive(Window* w) {
         othersCovered = frontPolicy().keepsActiveFullScreenOver();
         return;
     }
-    // The child clicked it, and the window manager raised it: it is the frontmost now. A window
-    // the program asked for came to the front with the request.
-    if (activation::inputSinceRequest())
-        w->cameToFront();
     if (std::exchange(othersCovered, false))
         putOthersBackOver();
 }

@@ -9,6 +9,10 @@ class Window;
 // were showing back over it once, in the order they had.
 namespace stacking {
 
+// The child pressed a button in w.
+void clicked(Window* w);
+// Keeps the showing windows but w and the full-screen one in front of w, in the order they had.
+void keepOthersOver(const Window* w);
 // w shows: a window shown over a full-screen one is marked to stay over it.
 void shown(Window* w);
 // The window system has exposed w for the first time since it showed.

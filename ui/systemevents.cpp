@@ -2,6 +2,7 @@
 
 #include "ui/activation.h"
 #include "ui/failure.h"
+#include "ui/stacking.h"
 #include "ui/window.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ public:
             break;
         case QEvent::MouseButtonPress:
             activation::inputPressed();
+            if (Window* window = windowOf(watched))
+                stacking::clicked(window);
             break;
         case QEvent::Expose:
             // The window counts as exposed only once the event has been handled.

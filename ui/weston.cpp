@@ -26,7 +26,7 @@ constexpr int firstPictureLagMs = 1000;
 class WestonPolicy : public FrontPolicy {
 public:
     void activate(Window* w) override { toFront(w); }
-    void raise(Window* w) override { toFront(w); }
+    void putInFront(Window* w) override { toFront(w); }
     bool mapsActive() const override { return true; }
     // Weston puts an active full-screen window over all others, and the next window it
     // activates only just over it: the others go back in front as that happens.

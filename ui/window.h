@@ -76,8 +76,8 @@ public:
     void showInFront();
     // Raises a showing window without asking for it to become active.
     void keepInFront();
-    // Grows with every bringToFront or keepInFront of any window: the later, the further in
-    // front.
+    // Grows with every bringToFront or keepInFront of any window, and with a click on it: the
+    // later, the further in front.
     std::uint64_t frontSerial() const { return frontSerial_; }
     // The window has come to the front, at the program's request or not.
     void cameToFront();

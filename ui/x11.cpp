@@ -111,8 +111,7 @@ public:
     }
 
     QString get() {
-        // Where there is none yet, one may start at any moment: look again.
-        if (!known_ || check_ == XCB_WINDOW_NONE)
+        if (!known_)
             read();
         return name_;
     }

@@ -11,7 +11,7 @@
 namespace testing {
 
 FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
-    : traits_(std::move(traits)), previous_(&ui::windowSystem()) {
+    : traits_(std::move(traits)), previous_(&ui::windowSystem()), now_(previous_->now()) {
     ui::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
     // Windows already on screen are mapped, in the order they were made.
@@ -20,9 +20,11 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
             stack_.emplace_back(top);
     std::stable_sort(stack_.begin(), stack_.end(), [](const QPointer<QWidget>& a,
                                                         const QPointer<QWidget>& b) {
-        const auto* wa = qobject_cast<const ui::Window*>(a.data());
-        const auto* wb = qobject_cast<const ui::Window*>(b.data());
-        return wa && wb && wa->creationSerial() < wb->creationSerial();
+        const auto serial = [](const QWidget* w) {
+            const auto* window = qobject_cast<const ui::Window*>(w);
+            return window != nullptr ? window->creationSerial() : 0;
+        };
+        return serial(a) < serial(b);
     });
     if (QWidget* active = QApplication::activeWindow())
         active_ = active;

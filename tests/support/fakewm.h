@@ -86,14 +86,14 @@ private:
     template <class F> void inject(F f);
 
     WindowManagerTraits traits_;
+    ui::WindowSystem* previous_;
+    std::int64_t now_;
     std::vector<QPointer<QWidget>> stack_; // mapped, bottom to top
     std::set<const QWidget*> transient_;
     std::set<const QWidget*> holding_;
     std::vector<QPointer<QWidget>> held_;
-    ui::WindowSystem* previous_;
     std::map<const QWidget*, int> pictureDelay_;
     QPointer<QWidget> active_;
-    std::int64_t now_ = 0;
     std::uint64_t order_ = 0;
     std::vector<Due> due_;
     bool injecting_ = false;
