@@ -67,21 +67,6 @@ QList<QAccessibleInterface*> tree(QWidget* window) {
     return found;
 }
 
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    ~PaintCounter() override { window_->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-
-private:
-    QWidget* window_;
-};
-
 } // namespace
 
 class AccessibleTest : public QObject {

@@ -7,26 +7,6 @@
 
 using namespace testing;
 
-namespace {
-
-// Counts the paints that reach a window itself, each one a run of its paint handler.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* window) : window_(window) { window->installEventFilter(this); }
-    ~PaintCounter() override { window_->removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-    int count = 0;
-
-private:
-    QWidget* window_;
-};
-
-} // namespace
-
 class DrillWindowTest : public QObject {
     Q_OBJECT
 

@@ -3,7 +3,9 @@
 #include "ui/failure.h"
 #include "ui/fonts.h"
 
+#include <QEvent>
 #include <QStringList>
+#include <QWidget>
 #include <QTest>
 
 namespace testing {
@@ -24,6 +26,22 @@ int tickTimersFor(std::int64_t ms);
 // Runs the event loop until the program ends it (its exit code), or gives up after five
 // seconds (99).
 int runLoopUntilEnd();
+
+// Counts the paints that reach a window itself, each one a run of its paint handler.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~PaintCounter() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* window_;
+};
 
 // Collects the reports of the error box instead of showing it.
 class FailureLog {
