@@ -190,8 +190,10 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
-                    # after its size.
-                    wait_for("green along every edge", d.edges_green, 5)
+                    # after its size; a compositing window manager starved by the load (mutter,
+                    # once in about 40 starts beside two more busy loops) paints its screen
+                    # seconds later still.
+                    wait_for("green along every edge", d.edges_green, 15)
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
