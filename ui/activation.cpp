@@ -5,7 +5,6 @@
 #include "ui/windowsystem.h"
 
 #include <QPointer>
-#include <QWindow>
 
 #include <vector>
 
@@ -32,11 +31,6 @@ State& state() {
     return s;
 }
 
-bool onScreen(const Window* w) {
-    const QWindow* handle = w->windowHandle();
-    return w->isVisible() && handle != nullptr && handle->isExposed();
-}
-
 void carryOut(Window* w) {
     State& s = state();
     s.waiting = false;
@@ -51,7 +45,7 @@ void request(Window* w) {
     State& s = state();
     s.wanted = w;
     const std::uint64_t id = ++s.requests;
-    if (onScreen(w)) {
+    if (w->onScreen()) {
         carryOut(w);
         return;
     }
@@ -65,7 +59,7 @@ void request(Window* w) {
 
 void exposed(Window* w) {
     const State& s = state();
-    if (s.waiting && s.wanted == w && onScreen(w))
+    if (s.waiting && s.wanted == w && w->onScreen())
         carryOut(w);
 }
 

@@ -108,9 +108,13 @@ void Window::showEvent(QShowEvent* event) {
     settling_.step();
 }
 
-void Window::exposureHandled() {
+bool Window::onScreen() const {
     const QWindow* handle = windowHandle();
-    const bool exposed = isVisible() && handle != nullptr && handle->isExposed();
+    return isVisible() && handle != nullptr && handle->isExposed();
+}
+
+void Window::exposureHandled() {
+    const bool exposed = onScreen();
     const bool mapped = exposed && !exposed_;
     exposed_ = exposed;
     if (mapped)

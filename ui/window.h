@@ -102,6 +102,8 @@ public:
 
     // The window system's exposure of the window has been handled.
     void exposureHandled();
+    // Shows and is exposed: on screen.
+    bool onScreen() const;
 
     // The surface of a window that keeps drawing, else none.
     Surface* surface() const { return surface_.get(); }
