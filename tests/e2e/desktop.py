@@ -718,6 +718,29 @@ class Desktop:
         edges = [s[-1, :], s[below:, 0], s[below:, -1]] + ([] if below else [s[0, :]])
         return all(self.greenish(e) for e in edges)
 
+    def edges_report(self, title):
+        """What lies along the edges that are not green, on the screen and in the window
+        `title` itself: whether the window holds green that the screen does not show yet (a
+        compositor behind) or the window's own pixels are wrong."""
+        def report(s):
+            if s is None:
+                return "none"
+            s = s.astype(int)
+            named = {"top": s[0, :], "bottom": s[-1, :], "left": s[:, 0], "right": s[:, -1]}
+            wrong = []
+            for name, edge in named.items():
+                r, g, b = edge[..., 0], edge[..., 1], edge[..., 2]
+                bad = ~((r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12))
+                if bad.any():
+                    at = np.flatnonzero(bad)
+                    colours, counts = np.unique(edge[bad], axis=0, return_counts=True)
+                    wrong.append(f"{name} {bad.sum()} px at {at[0]}..{at[-1]}, mostly "
+                                 f"{tuple(colours[counts.argmax()])}")
+            return "; ".join(wrong) or "green"
+        w = self.window(title)
+        return (f"screen: {report(self.shot())}; {title} itself: "
+                f"{report(self.window_image(w) if w else None)}")
+
     @staticmethod
     def greenish(pixels):
         r, g, b = pixels[..., 0], pixels[..., 1], pixels[..., 2]

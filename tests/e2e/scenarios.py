@@ -193,7 +193,14 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     # after its size; a compositing window manager starved by the load (mutter,
                     # once in about 40 starts beside two more busy loops) paints its screen
                     # seconds later still.
-                    wait_for("green along every edge", d.edges_green, 15)
+                    try:
+                        wait_for("green along every edge", d.edges_green, 15)
+                    except Failure as e:
+                        busiest = subprocess.run(
+                            ["ps", "-eo", "pcpu,etime,comm", "--sort=-pcpu"],
+                            capture_output=True, text=True).stdout.splitlines()[1:6]
+                        raise Failure(f"{e}: {d.edges_report(BACKDROP)}; load "
+                                      f"{os.getloadavg()}, busiest {busiest}") from None
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
