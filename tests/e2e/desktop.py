@@ -729,8 +729,7 @@ class Desktop:
             named = {"top": s[0, :], "bottom": s[-1, :], "left": s[:, 0], "right": s[:, -1]}
             wrong = []
             for name, edge in named.items():
-                r, g, b = edge[..., 0], edge[..., 1], edge[..., 2]
-                bad = ~((r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12))
+                bad = ~self.green_mask(edge)
                 if bad.any():
                     at = np.flatnonzero(bad)
                     colours, counts = np.unique(edge[bad], axis=0, return_counts=True)
@@ -742,9 +741,13 @@ class Desktop:
                 f"{report(self.window_image(w) if w else None)}")
 
     @staticmethod
-    def greenish(pixels):
+    def green_mask(pixels):
         r, g, b = pixels[..., 0], pixels[..., 1], pixels[..., 2]
-        return bool(np.all((r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12)))
+        return (r <= 12) & (b <= 12) & (abs(g - GREEN[1]) <= 12)
+
+    @classmethod
+    def greenish(cls, pixels):
+        return bool(np.all(cls.green_mask(pixels)))
 
     # --- acting ------------------------------------------------------------------------------
 

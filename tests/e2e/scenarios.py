@@ -190,9 +190,9 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
-                    # after its size; a compositing window manager starved by the load (mutter,
-                    # once in about 40 starts beside two more busy loops) paints its screen
-                    # seconds later still.
+                    # after its size, and a compositing window manager starved by the load
+                    # paints its screen later still. Mutter has missed even this wait, rarely:
+                    # the report says whether the backdrop or the screen was not green.
                     try:
                         wait_for("green along every edge", d.edges_green, 15)
                     except Failure as e:
