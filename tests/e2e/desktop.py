@@ -715,8 +715,14 @@ class Desktop:
             s = self.compositor_shot().astype(int)
         else:
             s = self.shot().astype(int)
-        edges = [s[-1, :], s[below:, 0], s[below:, -1]] + ([] if below else [s[0, :]])
-        return all(self.greenish(e) for e in edges)
+        return all(self.greenish(e) for e in self.edges(s, below).values())
+
+    def window_edges_green(self, title):
+        """Green along the four edges of what the window `title` holds itself, whatever the
+        screen shows of it yet."""
+        w = self.window(title)
+        s = self.window_image(w) if w else None
+        return s is not None and all(self.greenish(e) for e in self.edges(s.astype(int)).values())
 
     def edges_report(self, title):
         """What lies along the edges that are not green, on the screen and in the window
@@ -725,10 +731,8 @@ class Desktop:
         def report(s):
             if s is None:
                 return "none"
-            s = s.astype(int)
-            named = {"top": s[0, :], "bottom": s[-1, :], "left": s[:, 0], "right": s[:, -1]}
             wrong = []
-            for name, edge in named.items():
+            for name, edge in self.edges(s.astype(int)).items():
                 bad = ~self.green_mask(edge)
                 if bad.any():
                     at = np.flatnonzero(bad)
@@ -739,6 +743,15 @@ class Desktop:
         w = self.window(title)
         return (f"screen: {report(self.shot())}; {title} itself: "
                 f"{report(self.window_image(w) if w else None)}")
+
+    @staticmethod
+    def edges(s, below=0):
+        """An image's edges by name; with `below`, the top edge is left out and the sides
+        begin that many rows down."""
+        named = {"bottom": s[-1, :], "left": s[below:, 0], "right": s[below:, -1]}
+        if not below:
+            named["top"] = s[0, :]
+        return named
 
     @staticmethod
     def green_mask(pixels):

@@ -191,16 +191,24 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
                     # after its size, and a compositing window manager starved by the load
-                    # paints its screen later still. Mutter has missed even this wait, rarely:
-                    # the report says whether the backdrop or the screen was not green.
+                    # shows them later still: mutter, once in some hundreds of starts, later
+                    # than this wait. What the program answers for is what its backdrop holds;
+                    # the screen showing it late is reported, and fails only when it stays
+                    # wrong for a minute.
                     try:
                         wait_for("green along every edge", d.edges_green, 15)
                     except Failure as e:
-                        busiest = subprocess.run(
-                            ["ps", "-eo", "pcpu,etime,comm", "--sort=-pcpu"],
-                            capture_output=True, text=True).stdout.splitlines()[1:6]
-                        raise Failure(f"{e}: {d.edges_report(BACKDROP)}; load "
-                                      f"{os.getloadavg()}, busiest {busiest}") from None
+                        report = f"{d.edges_report(BACKDROP)}; load {busy()}"
+                        check(d.window_edges_green(BACKDROP),
+                              f"{e}, the backdrop itself not green: {report}")
+                        waited = time.monotonic()
+                        try:
+                            wait_for("the screen to show the backdrop's green", d.edges_green, 45)
+                        except Failure as late:
+                            raise Failure(f"{late}: {report}") from None
+                        print(f"start {i + 1}: the backdrop held green along every edge; the "
+                              f"screen showed it {time.monotonic() - waited:.1f} s after a "
+                              f"15 s wait: {report}")
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
@@ -209,6 +217,13 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
+
+
+def busy():
+    """The load average and the busiest processes, for a report of a late paint."""
+    busiest = subprocess.run(["ps", "-eo", "pcpu,etime,comm", "--sort=-pcpu"],
+                             capture_output=True, text=True).stdout.splitlines()[1:6]
+    return f"{os.getloadavg()}, busiest {busiest}"
 
 
 def right_answer(d, program, shots):
