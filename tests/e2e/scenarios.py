@@ -59,9 +59,25 @@ def valid(p):
 
 def problem_shown(d):
     """Whether the main window shows the white figures of a problem, read from the screen."""
-    left, top, _, _ = d.client_rect(MAIN)
-    figures = d.shot(left + 14, top + 27, 30, 37)
-    return d.share(figures, (255, 255, 255)) > 0.05
+    return figures_white(d) > 0.05
+
+
+def problem_held(d):
+    """Whether the main window holds the figures of a problem itself, shown yet or not."""
+    return figures_white(d, held=True) > 0.05
+
+
+def figures_white(d, held=False):
+    """The share of white where the main window writes its first figure: on the screen, or
+    in what the window holds."""
+    if held:
+        w = d.window(MAIN)
+        own = d.window_image(w) if w else None
+        figures = None if own is None else own[27:27 + 37, 14:14 + 30]
+    else:
+        left, top, _, _ = d.client_rect(MAIN)
+        figures = d.shot(left + 14, top + 27, 30, 37)
+    return 0.0 if figures is None else d.share(figures, (255, 255, 255))
 
 
 def counters_alike(d):
@@ -180,7 +196,11 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                 d.start(program, accessible=False)
                 try:
                     wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
-                    wait_for("the first problem", lambda: problem_shown(d), 20)
+                    shown_in_time(f"start {i + 1}", "the first problem",
+                                  lambda: problem_shown(d), lambda: problem_held(d),
+                                  lambda: f"white in the figure: on the screen "
+                                          f"{figures_white(d):.2f}, in the window "
+                                          f"{figures_white(d, held=True):.2f}", 20)
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
                     # A late activation of another window would show within this second.
                     stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
@@ -190,25 +210,10 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
-                    # after its size, and a compositing window manager starved by the load
-                    # shows them later still: mutter, once in some hundreds of starts, later
-                    # than this wait. What the program answers for is what its backdrop holds;
-                    # the screen showing it late is reported, and fails only when it stays
-                    # wrong for a minute.
-                    try:
-                        wait_for("green along every edge", d.edges_green, 15)
-                    except Failure as e:
-                        report = f"{d.edges_report(BACKDROP)}; load {busy()}"
-                        check(d.window_edges_green(BACKDROP),
-                              f"{e}, the backdrop itself not green: {report}")
-                        waited = time.monotonic()
-                        try:
-                            wait_for("the screen to show the backdrop's green", d.edges_green, 45)
-                        except Failure as late:
-                            raise Failure(f"{late}: {report}") from None
-                        print(f"start {i + 1}: the backdrop held green along every edge; the "
-                              f"screen showed it {time.monotonic() - waited:.1f} s after a "
-                              f"15 s wait: {report}")
+                    # after its size.
+                    shown_in_time(f"start {i + 1}", "green along every edge", d.edges_green,
+                                  lambda: d.window_edges_green(BACKDROP),
+                                  lambda: d.edges_report(BACKDROP), 15)
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
@@ -217,6 +222,26 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
+
+
+def shown_in_time(start, what, on_screen, held, report, wait):
+    """Waits `wait` seconds for the screen to show `what`. What the program answers for is
+    what its windows hold: past the wait, a window that does not hold it fails the start. A
+    compositing window manager starved by the load may show it later still (mutter, once in
+    some hundreds of starts, later than these waits): that is reported, and fails only when
+    the screen is still behind a minute after the wait began."""
+    try:
+        wait_for(what, on_screen, wait)
+        return
+    except Failure as e:
+        said = f"{report()}; load {busy()}"
+        check(held(), f"{e}, and the window does not hold it either: {said}")
+    try:
+        wait_for(f"the screen to show {what}", on_screen, 60 - wait)
+    except Failure as late:
+        raise Failure(f"{late}, which the window holds: {said}") from None
+    print(f"{start}: the window held {what}; the screen showed it late, after the {wait} s "
+          f"wait: {said}")
 
 
 def busy():
