@@ -225,11 +225,10 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
 
 
 def shown_in_time(start, what, on_screen, held, report, wait):
-    """Waits `wait` seconds for the screen to show `what`. What the program answers for is
-    what its windows hold: past the wait, a window that does not hold it fails the start. A
-    compositing window manager starved by the load may show it later still (mutter, once in
-    some hundreds of starts, later than these waits): that is reported, and fails only when
-    the screen is still behind a minute after the wait began."""
+    """Waits `wait` seconds for the screen to show `what`. Past the wait, the window's own
+    pixels say whose fault it is: a window that does not hold it fails the start at once; a
+    screen that does not show what the window holds fails it after a minute, and one that
+    catches up before is reported only, as a compositor starved by the load may paint late."""
     try:
         wait_for(what, on_screen, wait)
         return
