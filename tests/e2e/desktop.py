@@ -653,6 +653,12 @@ class Desktop:
             return None
         return np.frombuffer(raw.data, dtype=np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
 
+    def held(self, title):
+        """The pixels that the window `title` holds itself, whatever the screen shows of it;
+        None when there is no such window."""
+        w = self.window(title)
+        return self.window_image(w) if w else None
+
     def _composed(self, x, y, w, h):
         """XWayland's root window has no pixels of its own: the X windows that show, drawn
         in their stacking order, are what the compositor shows of them."""
@@ -720,8 +726,7 @@ class Desktop:
     def window_edges_green(self, title):
         """Green along the four edges of what the window `title` holds itself, whatever the
         screen shows of it yet."""
-        w = self.window(title)
-        s = self.window_image(w) if w else None
+        s = self.held(title)
         return s is not None and all(self.greenish(e) for e in self.edges(s.astype(int)).values())
 
     def edges_report(self, title):
@@ -740,9 +745,7 @@ class Desktop:
                     wrong.append(f"{name} {bad.sum()} px at {at[0]}..{at[-1]}, mostly "
                                  f"{tuple(colours[counts.argmax()])}")
             return "; ".join(wrong) or "green"
-        w = self.window(title)
-        return (f"screen: {report(self.shot())}; {title} itself: "
-                f"{report(self.window_image(w) if w else None)}")
+        return f"screen: {report(self.shot())}; {title} itself: {report(self.held(title))}"
 
     @staticmethod
     def edges(s, below=0):

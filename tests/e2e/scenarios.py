@@ -71,8 +71,7 @@ def figures_white(d, held=False):
     """The share of white where the main window writes its first figure: on the screen, or
     in what the window holds."""
     if held:
-        w = d.window(MAIN)
-        own = d.window_image(w) if w else None
+        own = d.held(MAIN)
         figures = None if own is None else own[27:27 + 37, 14:14 + 30]
     else:
         left, top, _, _ = d.client_rect(MAIN)
@@ -244,7 +243,7 @@ def shown_in_time(start, what, on_screen, held, report, wait):
 
 
 def busy():
-    """The load average and the busiest processes, for a report of a late paint."""
+    """The load average and the busiest processes, for a report of what the screen lacks."""
     busiest = subprocess.run(["ps", "-eo", "pcpu,etime,comm", "--sort=-pcpu"],
                              capture_output=True, text=True).stdout.splitlines()[1:6]
     return f"{os.getloadavg()}, busiest {busiest}"
