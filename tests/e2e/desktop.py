@@ -653,6 +653,13 @@ class Desktop:
             return None
         return np.frombuffer(raw.data, dtype=np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
 
+    def repaint(self, title):
+        """Has the window `title` paint itself again, as when it is uncovered."""
+        w = self.window(title)
+        if w:
+            self._safe(lambda: w.clear_area(0, 0, 0, 0, exposures=True))
+            self.x.sync()
+
     def held(self, title):
         """The pixels that the window `title` holds itself, whatever the screen shows of it;
         None when there is no such window."""

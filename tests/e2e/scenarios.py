@@ -199,7 +199,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                                   lambda: problem_shown(d), lambda: problem_held(d),
                                   lambda: f"white in the figure: on the screen "
                                           f"{figures_white(d):.2f}, in the window "
-                                          f"{figures_white(d, held=True):.2f}", 20)
+                                          f"{figures_white(d, held=True):.2f}", 20,
+                                  lambda: d.repaint(MAIN))
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
                     # A late activation of another window would show within this second.
                     stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
@@ -212,7 +213,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     # after its size.
                     shown_in_time(f"start {i + 1}", "green along every edge", d.edges_green,
                                   lambda: d.window_edges_green(BACKDROP),
-                                  lambda: d.edges_report(BACKDROP), 15)
+                                  lambda: d.edges_report(BACKDROP), 15,
+                                  lambda: d.repaint(BACKDROP))
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
@@ -223,11 +225,13 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
     check(not failures, "; ".join(failures))
 
 
-def shown_in_time(start, what, on_screen, held, report, wait):
+def shown_in_time(start, what, on_screen, held, report, wait, repaint):
     """Waits `wait` seconds for the screen to show `what`. Past the wait, the window's own
     pixels say whose fault it is: a window that does not hold it fails the start at once; a
     screen that does not show what the window holds fails it after a minute, and one that
-    catches up before is reported only, as a compositor starved by the load may paint late."""
+    catches up before is reported only, as a compositor starved by the load may paint late.
+    A start that fails so says too whether a `repaint` of the window brings it to the screen:
+    whether the compositor lost the window's picture or stopped showing the window."""
     try:
         wait_for(what, on_screen, wait)
         return
@@ -237,7 +241,13 @@ def shown_in_time(start, what, on_screen, held, report, wait):
     try:
         wait_for(f"the screen to show {what}", on_screen, 60 - wait)
     except Failure as late:
-        raise Failure(f"{late}, which the window holds: {said}") from None
+        repaint()
+        try:
+            wait_for("the screen after a repaint", on_screen, 5)
+            after = "a repaint of the window brought it to the screen"
+        except Failure:
+            after = "a repaint of the window did not bring it to the screen either"
+        raise Failure(f"{late}, which the window holds: {said}; {after}") from None
     print(f"{start}: the window held {what}; the screen showed it late, after the {wait} s "
           f"wait: {said}")
 
