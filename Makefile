@@ -1,5 +1,6 @@
 # make run: install what building and running need, build the drill, start it.
-# make test: install what the tests need too, build, run every test (plain and sanitizer builds).
+# make test: install what the tests need too, build, run every test (plain and sanitizer builds,
+# and the tree built, tested and packaged on Debian 13).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
@@ -7,8 +8,8 @@ JOBS ?= $(shell nproc)
 # What `make build` builds: everything, or the targets named (make build TARGETS=test_judge).
 TARGETS ?= all
 
-.PHONY: all deps deps-package deps-test build run test test-plain test-sanitize bench install package clean \
-	format screenshot
+.PHONY: all deps deps-package deps-test build run test test-plain test-sanitize test-debian13 \
+	bench install package clean format screenshot
 
 all: build
 
@@ -33,8 +34,8 @@ run: deps
 	$(MAKE) build TARGETS=pomurika
 	bash scripts/run.sh $(BUILD)/pomurika
 
-# Both stages run whatever the first one gives; each is reported with its time, and the
-# run fails at the end if either failed.
+# The three stages run whatever the others give; each is reported with its time, and the
+# run fails at the end if any failed.
 test: deps-test
 	bash scripts/test.sh "$(MAKE)"
 
@@ -49,6 +50,10 @@ test-sanitize: deps $(SANITIZE_BUILD)/Makefile
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -L unit
+
+# The tree on Debian 13 (Qt 6.8) in a debootstrap root of its own, kept in ~/.cache/pomurika.
+test-debian13: deps-test
+	bash scripts/debian13.sh
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

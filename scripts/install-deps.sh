@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing, and only those.
+# Installs the Debian packages that are missing, and only those. The names are the same on
+# Debian 12 and Debian 13; where one differs, it is chosen here, once.
 #   install-deps.sh run      what building and running the drill need (make run, make build)
 #   install-deps.sh package  that, and what building the Debian package adds (make package)
 #   install-deps.sh test     all that, and what the tests add (make test)
@@ -45,6 +46,8 @@ test_packages=(
   orca speech-dispatcher
   # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
   ibus ibus-mozc
+  # the tree on Debian 13 too, in a root of its own (scripts/debian13.sh)
+  debootstrap
 )
 
 case "${1:-}" in

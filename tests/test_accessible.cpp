@@ -27,22 +27,44 @@ struct Heard {
     QObject* object;
     QAccessible::Role role;
     QString name;
+    // What an announcement says, where Qt has them.
+    QString message;
 };
 QList<Heard> heard;
 
 void listen(QAccessibleEvent* event) {
     QAccessibleInterface* iface = event->accessibleInterface();
-    heard.append({event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
-                  iface ? iface->text(QAccessible::Name) : QString()});
+    Heard h{event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
+            iface ? iface->text(QAccessible::Name) : QString(), QString()};
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        h.message = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
+    heard.append(h);
 }
 
-// What a screen reader says of its own accord: each notification as it shows.
+bool shownNotification(const Heard& h) {
+    return h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification;
+}
+
+bool announcement(const Heard& h) { return !h.message.isNull(); }
+
+// What a screen reader says of its own accord, each text as it reads it when it comes to
+// the event: an announcement's message, or a notification's name as it shows then.
 QStringList said() {
     QStringList texts;
     for (const Heard& h : heard)
-        if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
-            texts << h.name;
+        if (announcement(h))
+            texts << h.message;
+        else if (shownNotification(h))
+            texts << QAccessible::queryAccessibleInterface(h.object)->text(QAccessible::Name);
     return texts;
+}
+
+// A sentence said both ways would be heard twice.
+bool saidOneWay() {
+    return std::none_of(heard.cbegin(), heard.cend(), announcement) ||
+           std::none_of(heard.cbegin(), heard.cend(), shownNotification);
 }
 
 int eventsFor(const QObject* object) {
@@ -235,17 +257,14 @@ private slots:
     // A screen reader reads a sentence when it comes to it, a second later on a busy
     // machine: by then the sentences after it have not taken its place.
     void aSentenceKeepsItsTextWhileTheNextOnesCome() {
+        heard.clear();
         QStringList sentences;
         for (int i = 0; i < 8; ++i)
             sentences << QStringLiteral("1%1 ひく %1 は").arg(i);
         for (const QString& sentence : sentences)
             ui::announce(DRIMOLA, sentence);
-        QStringList readLater;
-        for (const Heard& h : heard)
-            if (h.type == QAccessible::ObjectShow && h.role == QAccessible::Notification)
-                readLater << QAccessible::queryAccessibleInterface(h.object)->text(
-                    QAccessible::Name);
-        QCOMPARE(readLater, sentences);
+        QCOMPARE(said(), sentences);
+        QVERIFY(saidOneWay());
     }
 
     // Saying something shows nothing: the window is not painted again, so its paint handler

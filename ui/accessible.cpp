@@ -48,8 +48,9 @@ private:
     }
 };
 
-// The notification role is what Orca speaks as it shows, wherever the focus is; an alert,
-// a name or description change of the focused control, or of the window, it does not.
+// Before Qt 6.8, which has announcements, the notification role is what Orca speaks as it
+// shows, wherever the focus is; an alert, a name or description change of the focused
+// control, or of the window, it does not.
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
     if (!object->isWidgetType())
         return nullptr;
@@ -102,6 +103,13 @@ private:
 
 void announce(QWidget* window, const QString& text) {
     installFactory();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // An announcement: the screen reader says the text itself, with no word of its own
+    // before it, and nothing is made or shown for it.
+    QAccessibleAnnouncementEvent event(window, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+    QAccessible::updateAccessibility(&event);
+#else
     // A screen reader reads the text when it comes to the event, which on a busy machine
     // may be a second later: the next few sentences go to other notifications, so that
     // each one still holds its own text by then.
@@ -127,6 +135,7 @@ void announce(QWidget* window, const QString& text) {
     announcer->hide();
     announcer->setAccessibleName(text);
     announcer->show();
+#endif
 }
 
 void leaveOut(QWidget* control) {

@@ -11,8 +11,9 @@ class QWidget;
 // What a screen reader hears of the program beyond the controls' own names.
 namespace ui {
 
-// Says a text once, wherever the keyboard is: the screen reader hears a notification of the
-// window's, which nobody sees. Saying the same text again says it again.
+// Says a text once, wherever the keyboard is: an announcement of the window's where Qt has
+// them (6.8), else a notification of the window's, which nobody sees. Saying the same text
+// again says it again.
 void announce(QWidget* window, const QString& text);
 
 // The control is not presented to a screen reader at all: a picture that only decorates, one

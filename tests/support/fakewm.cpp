@@ -1,5 +1,7 @@
 #include "tests/support/fakewm.h"
 
+#include "tests/support/platformevents.h"
+
 #include "ui/window.h"
 
 #include <QApplication>
@@ -56,10 +58,7 @@ void FakeWindowManager::makeActive(QWidget* w) {
     toTop(w);
     active_ = w;
     activations.append(w->objectName());
-    inject([w] {
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            w->windowHandle(), Qt::ActiveWindowFocusReason);
-    });
+    inject([w] { platform::activated(w->windowHandle()); });
 }
 
 void FakeWindowManager::map(QWidget* w) {
@@ -150,7 +149,7 @@ bool FakeWindowManager::sendEvent(QWindowSystemInterfacePrivate::WindowSystemEve
         return QWindowSystemEventHandler::sendEvent(event);
     // The platform activates every window it shows and every one asked for: here the window
     // manager decides.
-    if (event->type == Private::ActivatedWindow)
+    if (platform::isActivation(event))
         return true;
     if (event->type != Private::Expose)
         return QWindowSystemEventHandler::sendEvent(event);
