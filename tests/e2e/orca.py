@@ -131,10 +131,11 @@ class Orca:
 
 # --- the scenario --------------------------------------------------------------------------
 
-def screen_reader(d, program):
+def screen_reader(d, program, announces):
     """A right answer and a wrong one with Orca running: it says the first problem, the
     praise, the next problem, each reproach and a reward window's words, and never a blank
-    or internal name."""
+    or internal name. Where the program announces (Qt 6.8 and later), Orca says no word of
+    its own, such as "notification", with them."""
     from scenarios import (BOARD, CHOOSER, HUNDREDTH, MAIN, PRAISE, REPROACHES, check,
                            feedback, problem, reward_window, valid)
 
@@ -184,14 +185,19 @@ def screen_reader(d, program):
     blank = [u for u in everything if not u.replace("　", "").replace(".", "").strip()
              or u.startswith("　") or "Form" in u or "Button" in u]
     check(not blank, f"blank or internal names said: {blank!r}")
+    if announces:
+        worded = [u for u in everything if "notification" in u.lower()]
+        check(not worded, f"announcements said as notifications: {worded!r}")
 
 
 def main():
+    # orca.py SESSION PROGRAM QT_VERSION: the version of Qt the program is built with.
     session, program = sys.argv[1], os.path.abspath(sys.argv[2])
+    qt = tuple(int(n) for n in sys.argv[3].split(".")[:2])
     watchdog(float(os.environ.get("POMURIKA_E2E_WATCHDOG", 540)))
     with Desktop(session=session) as d:
         try:
-            screen_reader(d, program)
+            screen_reader(d, program, announces=qt >= (6, 8))
         except Failure:
             print(d.output(), file=sys.stderr)
             keep = os.environ.get("POMURIKA_SHOTS")

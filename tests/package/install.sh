@@ -80,12 +80,15 @@ out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $ou
 [ -z "$out" ] || fail "desktop-file-validate: $out"
 
 # The metainfo alone, then with the menu entry and icons that it names around it. Both are
-# clean today, so even an informational or pedantic line (a content rating gone) fails.
+# clean today, so even an informational or pedantic line (a content rating gone) fails, but
+# one: AppStream 1.0 (Debian 13) calls <developer_name> old beside <developer>, which
+# AppStream 0.16 (Debian 12) does not know, so the entry keeps the tag that both read.
+legacy='^I: [^ ]+: (developer-name-tag-deprecated|developer-info-missing)$'
 for check in "validate --pedantic --no-net $root/usr/share/metainfo/$id.metainfo.xml" \
              "validate-tree --pedantic --no-net $root"; do
   # shellcheck disable=SC2086
   out=$(appstreamcli $check 2>&1) || fail "appstreamcli $check: $out"
-  if grep -Eq '^[EWIP]: ' <<<"$out"; then fail "appstreamcli $check: $out"; fi
+  if grep -Ev "$legacy" <<<"$out" | grep -Eq '^[EWIP]: '; then fail "appstreamcli $check: $out"; fi
 done
 
 /usr/bin/python3 "$here/check_copyright.py" "$source_dir/debian/copyright" \
