@@ -6,7 +6,9 @@
 # the main end-to-end scenarios on openbox and on GNOME (mutter, X11), the screen reader
 # test, and builds the Debian package as an ordinary user and checks it with lintian.
 #
-#   scripts/debian13.sh            as root, or through sudo
+#   scripts/debian13.sh                 the stage, as root or through sudo
+#   scripts/debian13.sh run COMMAND...  a command in the root's copy of the tree as the last
+#                                       stage left it (cd build && ctest -R ... after a failure)
 #
 # The root lives in $POMURIKA_CACHE (by default $XDG_CACHE_HOME/pomurika, ~/.cache/pomurika).
 # Everything runs in mount and process namespaces of its own: whatever happens, its mounts
@@ -77,22 +79,33 @@ fi
 } >"$root/etc/apt/sources.list"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
+# The root's own /proc, /sys, /dev and an empty /tmp, in a mount namespace that ends with this
+# run, and a process namespace whose every process is ended with it.
+in_root() {
+  local environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
+                     JOBS="${JOBS:-$(nproc)}")
+  unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
+    root=$1; count=$2; shift 2
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount -t tmpfs -o mode=755 tmpfs "$root/run"
+    mkdir -p "$root/run/lock" "$root/run/user"
+    chroot "$root" env -i "${@:1:count}" bash -c "cd /src/pomurika && exec \"\$@\"" - \
+      "${@:count+1}"
+  ' in-root "$root" "${#environment[@]}" "${environment[@]}" "$@"
+}
+
+if [ "${1:-}" = run ]; then
+  shift
+  [ -d "$root/src/pomurika" ] || { echo "No Debian 13 root with a tree yet: make test-debian13" >&2; exit 1; }
+  in_root "$@"
+  exit
+fi
+
 # A clean copy of the tree as it stands in its work tree.
 rm -rf "$root/src"
 mkdir -p "$root/src/pomurika"
 bash "$here/copy-tree.sh" "$source_dir" "$root/src/pomurika"
-
-# The root's own /proc, /sys, /dev and an empty /tmp, in a mount namespace that ends with this
-# run, and a process namespace whose every process is ended with it.
-environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
-             JOBS="${JOBS:-$(nproc)}")
-unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
-  root=$1; shift
-  mount -t proc proc "$root/proc"
-  mount -t sysfs -o ro sysfs "$root/sys"
-  mount --rbind /dev "$root/dev"
-  mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-  mount -t tmpfs -o mode=755 tmpfs "$root/run"
-  mkdir -p "$root/run/lock" "$root/run/user"
-  chroot "$root" env -i "$@" bash /src/pomurika/scripts/debian13.sh inside
-' debian13 "$root" "${environment[@]}"
+in_root bash scripts/debian13.sh inside

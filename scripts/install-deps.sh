@@ -42,8 +42,9 @@ test_packages=(
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest
   # the drill heard through Debian's screen reader: Orca speaking through speech-dispatcher's
-  # dummy module on ALSA's null device
-  orca speech-dispatcher
+  # dummy module on ALSA's null device; with the espeak-ng module a desktop has beside it,
+  # without which speech-dispatcher 0.12 (Debian 13) may end at start as it loads modules
+  orca speech-dispatcher speech-dispatcher-espeak-ng
   # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
   ibus ibus-mozc
   # the tree on Debian 13 too, in a root of its own (scripts/debian13.sh)
