@@ -56,14 +56,18 @@ security=$(awk -v c="$host_codename-security" '$2 == c { print $1; exit }' <<<"$
   exit 1
 }
 
+# New mount and process namespaces, ended with every process in them when the namespaces'
+# first process ends, or this script does, however it ends (killed too).
+namespaces=(setpriv --pdeathsig KILL
+            unshare --mount --pid --fork --kill-child --propagation private)
+
 made=$root/.pomurika-made
 if [ ! -f "$made" ] || [ -n "$(find "$made" -mtime +$((max_age_days - 1)) -print)" ]; then
   echo "Making a Debian 13 root from $mirror in $root"
   rm -rf "$root.new"
   # debootstrap mounts in the root as it works: in a namespace of its own, those mounts end
   # with it even if it is stopped half way.
-  unshare --mount --pid --fork --kill-child --propagation private \
-    debootstrap --variant=minbase "$suite" "$root.new" "$mirror"
+  "${namespaces[@]}" debootstrap --variant=minbase "$suite" "$root.new" "$mirror"
   # Services that packages would start as they install are not started in the root.
   printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
   chmod 755 "$root.new/usr/sbin/policy-rc.d"
@@ -84,7 +88,7 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() {
   local environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
                      JOBS="${JOBS:-$(nproc)}")
-  unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
+  "${namespaces[@]}" bash -euo pipefail -c '
     root=$1; count=$2; shift 2
     mount -t proc proc "$root/proc"
     mount -t sysfs -o ro sysfs "$root/sys"
