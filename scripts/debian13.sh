@@ -27,9 +27,11 @@ if [ "${1:-}" = inside ]; then
   bash scripts/install-deps.sh test
   make build
   cd build
-  ctest --output-on-failure -L unit
-  ctest --output-on-failure -R "$e2e_tests"
-  exit 0
+  # The end-to-end tests run whatever the unit tests give.
+  status=0
+  ctest --output-on-failure -L unit || status=1
+  ctest --output-on-failure -R "$e2e_tests" || status=1
+  exit $status
 fi
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -27,8 +27,10 @@ struct Heard {
     QObject* object;
     QAccessible::Role role;
     QString name;
-    // What an announcement says, where Qt has them.
+    // What an announcement says, where Qt has them, and whether it waits for the screen
+    // reader to finish what it is saying.
     QString message;
+    bool polite = false;
 };
 QList<Heard> heard;
 
@@ -37,8 +39,11 @@ void listen(QAccessibleEvent* event) {
     Heard h{event->type(), event->object(), iface ? iface->role() : QAccessible::NoRole,
             iface ? iface->text(QAccessible::Name) : QString(), QString()};
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        h.message = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        h.message = announcement->message();
+        h.polite = announcement->politeness() == QAccessible::AnnouncementPoliteness::Polite;
+    }
 #endif
     heard.append(h);
 }
@@ -265,6 +270,9 @@ private slots:
             ui::announce(DRIMOLA, sentence);
         QCOMPARE(said(), sentences);
         QVERIFY(saidOneWay());
+        // None cuts off the sentence before it.
+        QVERIFY(std::all_of(heard.cbegin(), heard.cend(),
+                            [](const Heard& h) { return !announcement(h) || h.polite; }));
     }
 
     // Saying something shows nothing: the window is not painted again, so its paint handler
