@@ -13,6 +13,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKDROP, BOARD, CHOOSER, MAIN, Desktop, Failure, Load, Sized, Tree,
                      stays, wait_for, watchdog)
+from sound import SettingsManager
 
 REWARD = "　　"  # the caption that the reward windows and the companion share
 # ... so each is told apart by its size.
@@ -928,6 +929,82 @@ def on_desktop(d, program, shots):
     check(not failures, "; ".join(failures))
 
 
+# --- the wrong answer heard ----------------------------------------------------------------
+
+DRILL_SOUND = "ぽむりか"  # the application name on the drill's sound stream
+# A wrong answer is judged once the pencil has written, 0.2 s after the key.
+HEARD_WITHIN = 1.0 + 0.2
+SILENT_FOR = 1.5
+
+
+def heard(d, what, since, played_before):
+    """A sound reaches the recording within a second of the judgement, and the one stream
+    played meanwhile is the drill's bell event."""
+    sound = d.sound
+    at = wait_for(f"{what} heard", lambda: sound.heard_since(since), HEARD_WITHIN)
+    new = wait_for("its stream in the server's log",
+                   lambda: sound.streams()[played_before:] or None, 5)
+    check(len(new) == 1, f"{what}: {len(new)} streams: {new}")
+    props = new[0]
+    check(props.get("application.name") == DRILL_SOUND and
+          props.get("event.id") == "bell-window-system" and props.get("media.role") == "event",
+          f"{what}: a stream not the drill's bell: {props}")
+    wait_for("the sound over", lambda: sound.quiet_for(0.3), 5)
+    return at - since
+
+
+def silent(d, what, since, played_before):
+    """Nothing reaches the recording and no stream is played while the judgement comes and
+    for a second after it."""
+    sound = d.sound
+    stays(f"silence after {what}", lambda: sound.heard_since(since) is None and
+          len(sound.streams()) == played_before, SILENT_FOR)
+
+
+def wrong_answer_heard(d, program, shots):
+    """Every wrong answer heard through the desktop's sound server, from the drill's own
+    stream and that alone; a right answer silent; with the desktop's event sounds off, a
+    wrong answer silent too; back on, in the theme the desktop names, heard again."""
+    sound = d.sound
+    d.start(program)
+    wait_for("the drill connected to the sound server",
+             lambda: DRILL_SOUND in sound.clients(), 20, 0.2)
+    tree = Tree()
+    p = wait_for("a problem", lambda: problem(tree), 20)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+    delays = []
+    for reproach in REPROACHES:
+        played = len(sound.streams())
+        since = time.monotonic()
+        d.type("0")  # never right: every difference is 1 to 9
+        delays.append(heard(d, f"wrong answer {len(delays) + 1}", since, played))
+        wait_feedback(tree, reproach)
+    m, s = p
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type(str(m - s))
+    wait_praise(tree, 1)
+    silent(d, "the right answer", since, played)
+    # The next problem, by itself.
+    wait_for("the next problem", lambda: feedback(tree) is None, 5)
+    settings = SettingsManager(d)
+    settings.publish({"Net/EnableEventSounds": 0, "Net/SoundThemeName": "freedesktop"})
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    wait_feedback(tree, REPROACHES[0])
+    silent(d, "a wrong answer with event sounds off", since, played)
+    settings.publish({"Net/EnableEventSounds": 1, "Net/SoundThemeName": "freedesktop"})
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    delays.append(heard(d, "a wrong answer with event sounds back on", since, played))
+    wait_feedback(tree, REPROACHES[1])
+    others = [s for s in sound.streams() if s.get("application.name") != DRILL_SOUND]
+    check(not others, f"sounds from others: {others}")
+    print("heard " + ", ".join(f"{t:.2f}" for t in delays) + " s after the key")
+
+
 # --- the picture in README.md --------------------------------------------------------------
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -1018,6 +1095,16 @@ def main():
     if name.startswith("startup_under_load:"):
         startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
                            session=name.split(":", 1)[1])
+        print(f"end-to-end {name}: ok")
+        return
+    if name.startswith("sound:"):
+        session = name.split(":", 1)[1]
+        with Desktop(session=session, sound=True) as d:
+            try:
+                wrong_answer_heard(d, program, None)
+            except Failure:
+                print(d.output(), file=sys.stderr)
+                raise
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("desktop:"):

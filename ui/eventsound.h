@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+
+// What the desktop says of its event sounds (XSETTINGS); where it says nothing, they play in
+// the default theme.
+struct SoundSettings {
+    bool enabled = true;   // Net/EnableEventSounds
+    QByteArray theme;      // Net/SoundThemeName; empty: libcanberra's default
+    bool operator==(const SoundSettings&) const = default;
+};
+
+// Reads the settings out of an _XSETTINGS_SETTINGS property; what is malformed or missing
+// keeps its default.
+SoundSettings parseSoundSettings(QByteArrayView property);
+
+// Plays an event of a sound theme; false when it cannot, so that the bell sounds instead.
+class SoundPlayer {
+public:
+    virtual ~SoundPlayer() = default;
+    virtual bool play(const char* eventId, const QByteArray& theme) = 0;
+};
+
+// The event that a wrong answer plays, the one desktops play for a bell.
+inline constexpr const char* bellEvent = "bell-window-system";
+
+// A beeper for setBeeper(): the bell event through the player, in the desktop's theme and
+// only where the desktop has event sounds on; the bell where the player fails.
+std::function<void()> eventSoundBeeper(std::shared_ptr<SoundPlayer> player,
+                                       std::function<SoundSettings()> settings,
+                                       std::function<void()> bell);
+
+} // namespace ui
