@@ -985,8 +985,23 @@ def wrong_answer_heard(d, program, shots):
     d.type(str(m - s))
     wait_praise(tree, 1)
     silent(d, "the right answer", since, played)
-    # The next problem, by itself.
+    # The next problem, by itself. KWin may hand the keyboard to the chooser as the board
+    # goes: the drill is then taken to the front as a task bar does, as what follows is
+    # about the sound.
     wait_for("the next problem", lambda: feedback(tree) is None, 5)
+    wait_for("the board gone", lambda: not d.viewable(BOARD), 5)
+    seen = [d.focus_title(), time.monotonic()]
+
+    def settled():
+        now = d.focus_title()
+        if now != seen[0]:
+            seen[:] = [now, time.monotonic()]
+        return time.monotonic() - seen[1] >= 1.0
+    wait_for("the keyboard settled", settled, 10)
+    if seen[0] != MAIN:
+        print(f"the keyboard in {seen[0]!r} once the board had gone", flush=True)
+        activate_by_hand(d, MAIN)
+    keyboard_stays_in(d, MAIN)
     settings = SettingsManager(d)
     settings.publish({"Net/EnableEventSounds": 0, "Net/SoundThemeName": "freedesktop"})
     played = len(sound.streams())
@@ -1002,7 +1017,38 @@ def wrong_answer_heard(d, program, shots):
     wait_feedback(tree, REPROACHES[1])
     others = [s for s in sound.streams() if s.get("application.name") != DRILL_SOUND]
     check(not others, f"sounds from others: {others}")
+    check(not d.output().strip(), f"the program said: {d.output()}")
     print("heard " + ", ".join(f"{t:.2f}" for t in delays) + " s after the key")
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "おしまい did not end the program")
+    without_server(d, program)
+
+
+def without_server(d, program):
+    """A drill that finds no sound server rings the X bell as before, which mutter plays
+    through the server, at once and without a word."""
+    sound = d.sound
+    d.env["PULSE_SERVER"] = "unix:" + os.path.join(d.scratch, "no-server")
+    try:
+        d.start(program)
+    finally:
+        del d.env["PULSE_SERVER"]
+    tree = Tree()
+    wait_for("a problem", lambda: problem(tree), 20)
+    keyboard_stays_in(d, MAIN)
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    if d.session == "mutter-x11":
+        at = wait_for("the X bell heard", lambda: sound.heard_since(since), HEARD_WITHIN)
+        new = wait_for("its stream", lambda: sound.streams()[played:] or None, 5)
+        check([s.get("application.name") for s in new] == ["Mutter"],
+              f"not mutter's bell alone: {new}")
+        print(f"without a server: mutter's bell heard {at - since:.2f} s after the key")
+    wait_feedback(tree, REPROACHES[0])
+    check(sound.streams()[played:] == [] or d.session == "mutter-x11",
+          f"a sound without a server: {sound.streams()[played:]}")
+    check(d.alive() and not d.output().strip(), f"the program said: {d.output()}")
 
 
 # --- the picture in README.md --------------------------------------------------------------
