@@ -52,33 +52,40 @@ void report(const char* what, std::vector<double> times) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    memory("before the sound context");
-    QElapsedTimer opening;
-    opening.start();
+    memory("before the first beep");
     auto player = std::make_shared<ui::CanberraPlayer>("pomurika-bench", "org.pomurika.bench");
-    const bool ready = player->waitReady();
-    std::printf("sound context %s in %.1f ms (on its own thread)\n", ready ? "open" : "FAILED",
-                opening.nsecsElapsed() / 1e6);
-    memory("sound context open");
     const auto settings = [] { return ui::parseSoundSettings(ui::x11::desktopSettings()); };
-    ui::setBeeper(ui::eventSoundBeeper(player, settings, ui::bell));
+    int bells = 0;
+    ui::setBeeper(ui::eventSoundBeeper(player, settings, [&bells] {
+        ++bells;
+        ui::bell();
+    }));
 
     std::vector<double> reads;
     for (int i = 0; i < 50; ++i)
         reads.push_back(timedMs([&] { settings(); }));
     report("desktop settings read", reads);
 
-    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
-    std::printf("%-34s %7.3f ms\n", "first beep", timedMs(ui::beep));
-    pause();
+    // The first beep opens and connects the context on the sound thread, then plays.
+    std::printf("%-34s %7.3f ms\n", "first beep, GUI thread", timedMs(ui::beep));
+    QElapsedTimer handed;
+    handed.start();
+    player->waitIdle();
+    std::printf("%-34s %7.3f ms\n", "first beep, sound thread", handed.nsecsElapsed() / 1e6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     memory("after the first beep");
     std::vector<double> beeps;
+    std::vector<double> handedOver;
     for (int i = 0; i < 20; ++i) {
         beeps.push_back(timedMs(ui::beep));
-        pause();
+        handedOver.push_back(timedMs([&] { player->waitIdle(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
-    report("later beeps", beeps);
+    report("later beeps, GUI thread", beeps);
+    report("later beeps, then sound thread", handedOver);
     memory("after 21 beeps");
+    QCoreApplication::sendPostedEvents();
+    std::printf("X bells rung instead: %d\n", bells);
     ui::setBeeper({});
     return 0;
 }

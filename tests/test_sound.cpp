@@ -18,9 +18,11 @@ namespace {
 // A sound server that plays what it is asked to, or refuses everything.
 class FakePlayer : public ui::SoundPlayer {
 public:
-    bool play(const char* eventId, const QByteArray& theme) override {
+    void play(const char* eventId, const QByteArray& theme,
+              std::function<void()> otherwise) override {
         asked << QByteArray(eventId) + " " + (theme.isEmpty() ? QByteArray("(default)") : theme);
-        return works;
+        if (!works)
+            otherwise();
     }
     bool works = true;
     QByteArrayList asked;
@@ -119,20 +121,18 @@ private slots:
         QTest::addColumn<int>("bells");
         const QByteArray bell = ui::bellEvent;
         const QStringList wrongTwiceThenRight{"wrong", "wrong", "right"};
-        QTest::newRow("wrong, wrong, right") << wrongTwiceThenRight << true << QByteArray()
-                                             << true
-                                             << QByteArrayList{bell + " (default)",
-                                                               bell + " (default)"}
-                                             << 0;
+        QTest::newRow("wrong, wrong, right")
+            << wrongTwiceThenRight << true << QByteArray() << true
+            << QByteArrayList{bell + " (default)", bell + " (default)"} << 0;
         QTest::newRow("in the desktop's theme")
             << QStringList{"wrong"} << true << QByteArray("oxygen") << true
             << QByteArrayList{bell + " oxygen"} << 0;
         QTest::newRow("right, hints, new problem: silent")
-            << QStringList{"right", "hint", "more hint", "problem", "hint"} << true
-            << QByteArray() << true << QByteArrayList{} << 0;
+            << QStringList{"right", "hint", "more hint", "problem", "hint"} << true << QByteArray()
+            << true << QByteArrayList{} << 0;
         QTest::newRow("event sounds off: silent")
-            << wrongTwiceThenRight << false << QByteArray("freedesktop") << true
-            << QByteArrayList{} << 0;
+            << wrongTwiceThenRight << false << QByteArray("freedesktop") << true << QByteArrayList{}
+            << 0;
         QTest::newRow("player fails: the bell")
             << wrongTwiceThenRight << true << QByteArray() << false
             << QByteArrayList{bell + " (default)", bell + " (default)"} << 2;
@@ -188,10 +188,11 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<QByteArray>("theme");
         QTest::newRow("no settings manager") << QByteArray() << true << QByteArray();
-        QTest::newRow("nothing said of sounds")
-            << XSettings().string("Net/ThemeName", "Adwaita").integer("Net/DoubleClickTime", 400)
-                   .bytes()
-            << true << QByteArray();
+        QTest::newRow("nothing said of sounds") << XSettings()
+                                                       .string("Net/ThemeName", "Adwaita")
+                                                       .integer("Net/DoubleClickTime", 400)
+                                                       .bytes()
+                                                << true << QByteArray();
         QTest::newRow("sounds off")
             << XSettings().integer("Net/EnableEventSounds", 0).bytes() << false << QByteArray();
         QTest::newRow("sounds on, a theme among other settings")
@@ -201,12 +202,11 @@ private slots:
                    .integer("Net/EnableEventSounds", 1)
                    .bytes()
             << true << QByteArray("ocean");
-        QTest::newRow("big-endian")
-            << XSettings(true)
-                   .string("Net/SoundThemeName", "freedesktop")
-                   .integer("Net/EnableEventSounds", 0)
-                   .bytes()
-            << false << QByteArray("freedesktop");
+        QTest::newRow("big-endian") << XSettings(true)
+                                           .string("Net/SoundThemeName", "freedesktop")
+                                           .integer("Net/EnableEventSounds", 0)
+                                           .bytes()
+                                    << false << QByteArray("freedesktop");
         const QByteArray whole = XSettings()
                                      .integer("Net/EnableEventSounds", 0)
                                      .string("Net/SoundThemeName", "ocean")
@@ -219,10 +219,9 @@ private slots:
         QByteArray longName = XSettings().string("Net/SoundThemeName", "ocean").bytes();
         longName[14] = '\xff'; // a name longer than the property
         QTest::newRow("a name past the end") << longName << true << QByteArray();
-        QTest::newRow("unknown type") << XSettings().integer("Net/EnableEventSounds", 0)
-                                             .bytes()
-                                             .replace(12, 1, "\x09")
-                                      << true << QByteArray();
+        QTest::newRow("unknown type")
+            << XSettings().integer("Net/EnableEventSounds", 0).bytes().replace(12, 1, "\x09")
+            << true << QByteArray();
     }
     void desktopSettings() {
         QFETCH(QByteArray, property);
@@ -231,17 +230,20 @@ private slots:
         QTEST(read.theme, "theme");
     }
 
-    // No sound server: the real player gives up at once, and a wrong answer rings the bell.
+    // No sound server: the real player gives up, and every wrong answer rings the bell.
     void withoutServerTheBell() {
         qputenv("PULSE_SERVER", "unix:/nonexistent/pomurika-test");
         auto canberra = std::make_shared<ui::CanberraPlayer>("pomurika-test", "org.example.test");
-        QVERIFY(!canberra->waitReady());
         ui::setBeeper(ui::eventSoundBeeper(
             canberra, [] { return ui::SoundSettings{}; }, [this] { ++bells; }));
         answer(4);
+        QVERIFY(DRIMOLA->Label7->isVisible());
         answer(4);
-        QCOMPARE(bells, 2);
         QVERIFY(DRIMOLA->Label8->isVisible());
+        canberra->waitIdle();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(bells, 2);
+        ui::setBeeper({});
         qunsetenv("PULSE_SERVER");
     }
 };

@@ -4,17 +4,20 @@
 
 #include <QByteArray>
 
-#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 struct ca_context;
 
 namespace ui {
 
-// Sound-theme events through libcanberra and the desktop's sound server. The context is
-// opened and connected on a thread of its own, so that a slow or absent server never holds
-// up the windows; until it is ready, and where it cannot be, play() fails and the bell
-// sounds instead.
+// Sound-theme events through libcanberra and the desktop's sound server, on a thread of the
+// player's own: it opens and connects the context at the first sound, which a slow or absent
+// server then never makes the windows wait for, and which costs no memory before it is
+// needed. Where a sound cannot be played, the caller's fallback runs on the GUI thread.
 class CanberraPlayer final : public SoundPlayer {
 public:
     // The desktop shows the name beside the sound's stream; the id ties it to the menu entry.
@@ -23,19 +26,33 @@ public:
     CanberraPlayer(const CanberraPlayer&) = delete;
     CanberraPlayer& operator=(const CanberraPlayer&) = delete;
 
-    bool play(const char* eventId, const QByteArray& theme) override;
-    // Waits until the context is open or has failed; whether it is ready (benchmarks, tests).
-    bool waitReady();
+    void play(const char* eventId, const QByteArray& theme,
+              std::function<void()> otherwise) override;
+    // Waits until every sound asked for has been handed to the server or given up
+    // (benchmarks, tests); the fallbacks are then posted to the GUI thread.
+    void waitIdle();
 
 private:
-    void open();
+    struct Request {
+        QByteArray eventId;
+        QByteArray theme;
+        std::function<void()> otherwise;
+    };
+    void run();
+    bool open();
+    bool playNow(const Request& request);
 
     QByteArray name_;
     QByteArray id_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Request> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+    // The sound thread's alone.
     ca_context* context_ = nullptr;
-    enum State { Opening, Ready, Failed };
-    std::atomic<State> state_{Opening};
-    std::thread opener_;
+    bool failed_ = false;
 };
 
 } // namespace ui

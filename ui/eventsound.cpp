@@ -66,7 +66,8 @@ SoundSettings parseSoundSettings(QByteArrayView property) {
     if (property.isEmpty())
         return settings;
     Reader in(property, property[0] != 0);
-    const std::optional<std::uint32_t> count = in.skip(4) && in.skip(4) ? in.card32() : std::nullopt;
+    const std::optional<std::uint32_t> count =
+        in.skip(4) && in.skip(4) ? in.card32() : std::nullopt;
     for (std::uint32_t i = 0; count && i < *count; ++i) {
         const std::optional<std::uint8_t> type = in.card8();
         const std::optional<std::uint16_t> length = in.skip(1) ? in.card16() : std::nullopt;
@@ -96,12 +97,13 @@ SoundSettings parseSoundSettings(QByteArrayView property) {
 std::function<void()> eventSoundBeeper(std::shared_ptr<SoundPlayer> player,
                                        std::function<SoundSettings()> settings,
                                        std::function<void()> bell) {
-    return [player = std::move(player), settings = std::move(settings),
-            bell = std::move(bell)] {
+    return [player = std::move(player), settings = std::move(settings), bell = std::move(bell)] {
         const SoundSettings now = settings();
         if (!now.enabled)
             return;
-        if (!player || !player->play(bellEvent, now.theme))
+        if (player)
+            player->play(bellEvent, now.theme, bell);
+        else
             bell();
     };
 }

@@ -11,8 +11,8 @@ namespace ui {
 // What the desktop says of its event sounds (XSETTINGS); where it says nothing, they play in
 // the default theme.
 struct SoundSettings {
-    bool enabled = true;   // Net/EnableEventSounds
-    QByteArray theme;      // Net/SoundThemeName; empty: libcanberra's default
+    bool enabled = true; // Net/EnableEventSounds
+    QByteArray theme;    // Net/SoundThemeName; empty: libcanberra's default
     bool operator==(const SoundSettings&) const = default;
 };
 
@@ -20,11 +20,13 @@ struct SoundSettings {
 // keeps its default.
 SoundSettings parseSoundSettings(QByteArrayView property);
 
-// Plays an event of a sound theme; false when it cannot, so that the bell sounds instead.
+// Plays an event of a sound theme, without making the caller wait for it; where it cannot,
+// it runs `otherwise` on the GUI thread instead.
 class SoundPlayer {
 public:
     virtual ~SoundPlayer() = default;
-    virtual bool play(const char* eventId, const QByteArray& theme) = 0;
+    virtual void play(const char* eventId, const QByteArray& theme,
+                      std::function<void()> otherwise) = 0;
 };
 
 // The event that a wrong answer plays, the one desktops play for a bell.

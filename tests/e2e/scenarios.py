@@ -967,8 +967,6 @@ def wrong_answer_heard(d, program, shots):
     wrong answer silent too; back on, in the theme the desktop names, heard again."""
     sound = d.sound
     d.start(program)
-    wait_for("the drill connected to the sound server",
-             lambda: DRILL_SOUND in sound.clients(), 20, 0.2)
     tree = Tree()
     p = wait_for("a problem", lambda: problem(tree), 20)
     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)

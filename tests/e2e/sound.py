@@ -95,12 +95,6 @@ class SoundServer:
                 current = None
         return found
 
-    def clients(self):
-        """The application names of the clients connected now."""
-        out = subprocess.run(["pactl", "list", "clients"], env=self.env, capture_output=True,
-                             timeout=10).stdout.decode(errors="replace")
-        return re.findall(r'application\.name = "(.*)"', out)
-
 
 def _xsettings(values):
     """An _XSETTINGS_SETTINGS property in the byte order of this machine."""
