@@ -489,8 +489,14 @@ def screen_grows(d_unused, program, shots):
                     d.save(os.path.join(shots, f"grown-{session or 'bare'}.png"))
 
 
+# The one file that a wrong answer's sound writes: libcanberra's lookup cache of sound-theme
+# files, shared by every program of the user's that plays theme sounds.
+SOUND_CACHE = "/event-sound-cache.tdb."
+
+
 def no_files_no_network(d, program, shots):
-    """A run of the drill opens no file for writing and no network socket."""
+    """A run of the drill opens no file for writing but libcanberra's shared cache, and no
+    network socket; its wrong answer sounds through the sound server."""
     log = os.path.join(d.scratch, "calls")
     tree = start_drill(d, program, launcher=(
         "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,openat2,creat,socket"))
@@ -507,12 +513,17 @@ def no_files_no_network(d, program, shots):
     with open(log) as f:
         calls = f.read().splitlines()
     writes = [c for c in calls if any(flag in c for flag in ("O_WRONLY", "O_RDWR", "O_CREAT",
-                                                               "O_TRUNC", "creat("))]
+                                                               "O_TRUNC", "creat(")) and
+              f'"{d.env["XDG_CACHE_HOME"]}{SOUND_CACHE}' not in c]
     network = [c for c in calls if "socket(" in c and "AF_UNIX" not in c and "AF_LOCAL" not in c]
-    check(not writes, "opened for writing: " + "; ".join(writes[:5]))
+    check(not writes, "opened for writing: " + "; ".join(writes[:20]))
     check(not network, "network sockets: " + "; ".join(network[:5]))
+    check([s.get("application.name") for s in d.sound.streams()] == [DRILL_SOUND],
+          f"the wrong answer's sound: {d.sound.streams()}")
     opened = sum("open" in c for c in calls)
-    print(f"{opened} files opened, none for writing; no network socket")
+    cache = any(SOUND_CACHE in c for c in calls)
+    print(f"{opened} files opened, none for writing" +
+          (" but libcanberra's cache" if cache else "") + "; no network socket")
 
 
 def no_session_bus(d, program, shots):
@@ -1171,7 +1182,7 @@ def main():
     if scenario in (startup_under_load, screen_grows):
         scenario(None, program, shots)
     else:
-        with Desktop() as d:
+        with Desktop(sound=scenario is no_files_no_network) as d:
             try:
                 scenario(d, program, shots)
             except Failure:
