@@ -13,7 +13,6 @@ namespace ui {
 struct SoundSettings {
     bool enabled = true; // Net/EnableEventSounds
     QByteArray theme;    // Net/SoundThemeName; empty: libcanberra's default
-    bool operator==(const SoundSettings&) const = default;
 };
 
 // Reads the settings out of an _XSETTINGS_SETTINGS property; what is malformed or missing

@@ -174,9 +174,11 @@ QByteArray desktopSettings() {
     if (c == nullptr)
         return {};
     // Asked at every beep, so a parent's switch counts at once: a few round trips.
-    const xcb_intern_atom_cookie_t selectionCookie = xcb_intern_atom(c, 0, 13, "_XSETTINGS_S0");
-    const xcb_intern_atom_cookie_t propertyCookie =
-        xcb_intern_atom(c, 0, 19, "_XSETTINGS_SETTINGS");
+    const auto ask = [c](const char* name) {
+        return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t selectionCookie = ask("_XSETTINGS_S0");
+    const xcb_intern_atom_cookie_t propertyCookie = ask("_XSETTINGS_SETTINGS");
     xcb_intern_atom_reply_t* selection = xcb_intern_atom_reply(c, selectionCookie, nullptr);
     xcb_intern_atom_reply_t* property = xcb_intern_atom_reply(c, propertyCookie, nullptr);
     QByteArray result;
