@@ -1034,9 +1034,10 @@ def wrong_answer_heard(d, program, shots):
 
 
 def without_server(d, program):
-    """A drill that finds no sound server rings the X bell as before, which mutter plays
-    through the server, at once and without a word."""
+    """A drill that finds no sound server rings the X bell as before, which mutter (GNOME
+    Shell's too) plays through the server, at once and without a word."""
     sound = d.sound
+    mutter = d.session.startswith(("mutter", "gnome"))
     d.env["PULSE_SERVER"] = "unix:" + os.path.join(d.scratch, "no-server")
     try:
         d.start(program)
@@ -1048,14 +1049,14 @@ def without_server(d, program):
     played = len(sound.streams())
     since = time.monotonic()
     d.type("0")
-    if d.session == "mutter-x11":
+    if mutter:
         at = wait_for("the X bell heard", lambda: sound.heard_since(since), HEARD_WITHIN)
         new = wait_for("its stream", lambda: sound.streams()[played:] or None, 5)
         check([s.get("application.name") for s in new] == ["Mutter"],
               f"not mutter's bell alone: {new}")
         print(f"without a server: mutter's bell heard {at - since:.2f} s after the key")
     wait_feedback(tree, REPROACHES[0])
-    check(sound.streams()[played:] == [] or d.session == "mutter-x11",
+    check(sound.streams()[played:] == [] or mutter,
           f"a sound without a server: {sound.streams()[played:]}")
     check(d.alive() and not d.output().strip(), f"the program said: {d.output()}")
 
