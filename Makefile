@@ -64,10 +64,12 @@ install: build
 package: deps-package
 	bash scripts/build-deb.sh $(BUILD)
 
-# Figures only: the pattern paints, then start-up, memory and idle CPU against the floor.
+# Figures only: the pattern paints, then start-up, memory and idle CPU against the floor, then
+# what the wrong answer's sound costs.
 bench: deps build
 	$(BUILD)/bench_patterns
 	/usr/bin/python3 bench/startup.py $(BUILD)/pomurika $(BUILD)/bench_floor
+	/usr/bin/python3 bench/sound.py $(BUILD)/pomurika $(BUILD)/bench_beep
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -2,10 +2,16 @@
 #include "app/fonts.h"
 #include "app/oneinstance.h"
 #include "app/windowset.h"
+#include "ui/beep.h"
+#include "ui/canberra.h"
+#include "ui/eventsound.h"
 #include "ui/failure.h"
+#include "ui/x11.h"
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <memory>
 
 #ifdef POMURIKA_TEST_HOOKS
 #include "rewards/form6.h"
@@ -39,6 +45,13 @@ int main(int argc, char* argv[]) {
                                  [] { app::bringMainWindowBack(); });
     if (!app::OneInstance::startsDrill(oneInstance.claim()))
         return 0;
+    // A wrong answer sounds through the desktop's sound server, in its theme and under its
+    // event-sound switch; the server is reached beside the start-up, and until then, or
+    // where there is none, the X bell rings.
+    auto player = std::make_shared<ui::CanberraPlayer>(QByteArrayLiteral("ぽむりか"),
+                                                       app::applicationId.toUtf8());
+    ui::setBeeper(ui::eventSoundBeeper(
+        player, [] { return ui::parseSoundSettings(ui::x11::desktopSettings()); }, ui::bell));
     app::installFontSubstitutions();
     app::createWindowSet();
 #ifdef POMURIKA_TEST_HOOKS
@@ -49,5 +62,6 @@ int main(int argc, char* argv[]) {
     app::showMainWindow();
     const int result = QApplication::exec();
     app::destroyWindowSet();
+    ui::setBeeper({});
     return result;
 }

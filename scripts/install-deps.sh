@@ -9,8 +9,9 @@ set -euo pipefail
 run_packages=(
   # build
   cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  # the X11 requests that Qt has no call for; one drill per session over the session bus
-  libxcb1-dev libqt6dbus6
+  # the X11 requests that Qt has no call for; one drill per session over the session bus;
+  # the wrong answer's sound through the desktop's sound theme
+  libxcb1-dev libqt6dbus6 libcanberra-dev
   # `make build` builds the unit tests too, which play the window system's part through
   # Qt's platform interface
   qt6-base-private-dev
@@ -19,6 +20,8 @@ run_packages=(
   # run: the xcb platform plugin and the Japanese fonts (kana are boxes without them); the
   # rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
+  # run: the wrong answer's sound, heard through the desktop's sound server and theme
+  libcanberra-pulse sound-theme-freedesktop
   # `make run` without a display: a virtual one with a window manager, and its screenshots
   xvfb xauth x11-utils openbox imagemagick
 )
@@ -47,6 +50,8 @@ test_packages=(
   orca speech-dispatcher speech-dispatcher-espeak-ng
   # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
   ibus ibus-mozc
+  # the wrong answer heard: a sound server of the test's own with a null sink, recorded
+  pulseaudio pulseaudio-utils
   # the tree on Debian 13 too, in a root of its own (scripts/debian13.sh)
   debootstrap
 )

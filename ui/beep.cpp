@@ -8,7 +8,7 @@ namespace ui {
 namespace {
 
 std::function<void()>& beeper() {
-    static std::function<void()> current = [] { QApplication::beep(); };
+    static std::function<void()> current = bell;
     return current;
 }
 
@@ -18,8 +18,10 @@ void beep() { beeper()(); }
 
 std::function<void()> setBeeper(std::function<void()> next) {
     if (!next)
-        next = [] { QApplication::beep(); };
+        next = bell;
     return std::exchange(beeper(), std::move(next));
 }
+
+void bell() { QApplication::beep(); }
 
 } // namespace ui

@@ -101,8 +101,8 @@ void activateAsPager(xcb_connection_t* c, QWidget* window) {
 class WindowManagerName : public QAbstractNativeEventFilter {
 public:
     explicit WindowManagerName(xcb_connection_t* c)
-        : c_(c), checkAtom_(atom(c, "_NET_SUPPORTING_WM_CHECK")), nameAtom_(atom(c, "_NET_WM_NAME")),
-          root_(rootOf(c)) {
+        : c_(c), checkAtom_(atom(c, "_NET_SUPPORTING_WM_CHECK")),
+          nameAtom_(atom(c, "_NET_WM_NAME")), root_(rootOf(c)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~WindowManagerName() override {
@@ -168,6 +168,41 @@ private:
 };
 
 } // namespace
+
+QByteArray desktopSettings() {
+    xcb_connection_t* c = connection();
+    if (c == nullptr)
+        return {};
+    // Asked at every beep, so a parent's switch counts at once: a few round trips.
+    const auto ask = [c](const char* name) {
+        return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    };
+    const xcb_intern_atom_cookie_t selectionCookie = ask("_XSETTINGS_S0");
+    const xcb_intern_atom_cookie_t propertyCookie = ask("_XSETTINGS_SETTINGS");
+    xcb_intern_atom_reply_t* selection = xcb_intern_atom_reply(c, selectionCookie, nullptr);
+    xcb_intern_atom_reply_t* property = xcb_intern_atom_reply(c, propertyCookie, nullptr);
+    QByteArray result;
+    if (selection != nullptr && property != nullptr) {
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection->atom), nullptr);
+        if (owner != nullptr && owner->owner != XCB_WINDOW_NONE) {
+            // A property longer than 64 KiB would be no settings manager's.
+            xcb_get_property_reply_t* reply =
+                xcb_get_property_reply(c,
+                                       xcb_get_property(c, 0, owner->owner, property->atom,
+                                                        property->atom, 0, 64 * 1024 / 4),
+                                       nullptr);
+            if (reply != nullptr && reply->format == 8)
+                result = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                                    xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+        std::free(owner);
+    }
+    std::free(selection);
+    std::free(property);
+    return result;
+}
 
 std::unique_ptr<WindowSystem> makeWindowSystem() {
     xcb_connection_t* c = connection();

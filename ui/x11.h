@@ -2,11 +2,17 @@
 
 #include "ui/windowsystem.h"
 
+#include <QByteArray>
+
 #include <memory>
 
 namespace ui::x11 {
 
 // The window system of an X server, where the program speaks to one; else none.
 std::unique_ptr<WindowSystem> makeWindowSystem();
+
+// The desktop's settings as its settings manager publishes them (_XSETTINGS_SETTINGS on the
+// owner of _XSETTINGS_S0); empty where none runs or there is no X server.
+QByteArray desktopSettings();
 
 } // namespace ui::x11

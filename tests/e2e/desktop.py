@@ -94,7 +94,7 @@ class Sized(collections.namedtuple("Sized", "title size")):
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
-                 framebuffer=None):
+                 framebuffer=None, sound=False):
         self.width, self.height = width, height
         # Xvfb changes size only within the framebuffer it starts with.
         self.framebuffer = framebuffer or (width, height)
@@ -106,6 +106,8 @@ class Desktop:
         self.nested = self.session == "weston"
         self.procs = []
         self.program = None
+        self.with_sound = sound
+        self.sound = None
         self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
         _LIVE.append(self)
         try:
@@ -129,6 +131,10 @@ class Desktop:
         if self.gnome:
             # GNOME Shell wants a system bus; a private one will do.
             self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._start_bus()
+        if self.with_sound:
+            # Before the desktop, whose window manager may play its own bell through it.
+            from sound import SoundServer
+            self.sound = SoundServer(self)
         if self.wayland:
             self._start_compositor()
         elif self.nested:

@@ -13,6 +13,7 @@ import numpy as np
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKDROP, BOARD, CHOOSER, MAIN, Desktop, Failure, Load, Sized, Tree,
                      stays, wait_for, watchdog)
+from sound import SettingsManager
 
 REWARD = "　　"  # the caption that the reward windows and the companion share
 # ... so each is told apart by its size.
@@ -488,8 +489,14 @@ def screen_grows(d_unused, program, shots):
                     d.save(os.path.join(shots, f"grown-{session or 'bare'}.png"))
 
 
+# The one file that a wrong answer's sound writes: libcanberra's lookup cache of sound-theme
+# files, shared by every program of the user's that plays theme sounds.
+SOUND_CACHE = "/event-sound-cache.tdb."
+
+
 def no_files_no_network(d, program, shots):
-    """A run of the drill opens no file for writing and no network socket."""
+    """A run of the drill opens no file for writing but libcanberra's shared cache, and no
+    network socket; its wrong answer sounds through the sound server."""
     log = os.path.join(d.scratch, "calls")
     tree = start_drill(d, program, launcher=(
         "strace", "-f", "-qq", "-o", log, "-e", "trace=open,openat,openat2,creat,socket"))
@@ -506,12 +513,17 @@ def no_files_no_network(d, program, shots):
     with open(log) as f:
         calls = f.read().splitlines()
     writes = [c for c in calls if any(flag in c for flag in ("O_WRONLY", "O_RDWR", "O_CREAT",
-                                                               "O_TRUNC", "creat("))]
+                                                               "O_TRUNC", "creat(")) and
+              f'"{d.env["XDG_CACHE_HOME"]}{SOUND_CACHE}' not in c]
     network = [c for c in calls if "socket(" in c and "AF_UNIX" not in c and "AF_LOCAL" not in c]
-    check(not writes, "opened for writing: " + "; ".join(writes[:5]))
+    check(not writes, "opened for writing: " + "; ".join(writes[:20]))
     check(not network, "network sockets: " + "; ".join(network[:5]))
+    check([s.get("application.name") for s in d.sound.streams()] == [DRILL_SOUND],
+          f"the wrong answer's sound: {d.sound.streams()}")
     opened = sum("open" in c for c in calls)
-    print(f"{opened} files opened, none for writing; no network socket")
+    cache = any(SOUND_CACHE in c for c in calls)
+    print(f"{opened} files opened, none for writing" +
+          (" but libcanberra's cache" if cache else "") + "; no network socket")
 
 
 def no_session_bus(d, program, shots):
@@ -928,6 +940,127 @@ def on_desktop(d, program, shots):
     check(not failures, "; ".join(failures))
 
 
+# --- the wrong answer heard ----------------------------------------------------------------
+
+DRILL_SOUND = "ぽむりか"  # the application name on the drill's sound stream
+# A wrong answer is judged once the pencil has written, 0.2 s after the key.
+HEARD_WITHIN = 1.0 + 0.2
+SILENT_FOR = 1.5
+
+
+def heard(d, what, since, played_before):
+    """A sound reaches the recording within a second of the judgement, and the one stream
+    played meanwhile is the drill's bell event."""
+    sound = d.sound
+    at = wait_for(f"{what} heard", lambda: sound.heard_since(since), HEARD_WITHIN)
+    new = wait_for("its stream in the server's log",
+                   lambda: sound.streams()[played_before:] or None, 5)
+    check(len(new) == 1, f"{what}: {len(new)} streams: {new}")
+    props = new[0]
+    check(props.get("application.name") == DRILL_SOUND and
+          props.get("event.id") == "bell-window-system" and props.get("media.role") == "event",
+          f"{what}: a stream not the drill's bell: {props}")
+    wait_for("the sound over", lambda: sound.quiet_for(0.3), 5)
+    return at - since
+
+
+def silent(d, what, since, played_before):
+    """Nothing reaches the recording and no stream is played while the judgement comes and
+    for a second after it."""
+    sound = d.sound
+    stays(f"silence after {what}", lambda: sound.heard_since(since) is None and
+          len(sound.streams()) == played_before, SILENT_FOR)
+
+
+def wrong_answer_heard(d, program, shots):
+    """Every wrong answer heard through the desktop's sound server, from the drill's own
+    stream and that alone; a right answer silent; with the desktop's event sounds off, a
+    wrong answer silent too; back on, in the theme the desktop names, heard again."""
+    sound = d.sound
+    d.start(program)
+    tree = Tree()
+    p = wait_for("a problem", lambda: problem(tree), 20)
+    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+    delays = []
+    for reproach in REPROACHES:
+        played = len(sound.streams())
+        since = time.monotonic()
+        d.type("0")  # never right: every difference is 1 to 9
+        delays.append(heard(d, f"wrong answer {len(delays) + 1}", since, played))
+        wait_feedback(tree, reproach)
+    m, s = p
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type(str(m - s))
+    wait_praise(tree, 1)
+    silent(d, "the right answer", since, played)
+    # The next problem, by itself. KWin may hand the keyboard to the chooser as the board
+    # goes: the drill is then taken to the front as a task bar does, as what follows is
+    # about the sound.
+    wait_for("the next problem", lambda: feedback(tree) is None, 5)
+    wait_for("the board gone", lambda: not d.viewable(BOARD), 5)
+    seen = [d.focus_title(), time.monotonic()]
+
+    def settled():
+        now = d.focus_title()
+        if now != seen[0]:
+            seen[:] = [now, time.monotonic()]
+        return time.monotonic() - seen[1] >= 1.0
+    wait_for("the keyboard settled", settled, 10)
+    if seen[0] != MAIN:
+        print(f"the keyboard in {seen[0]!r} once the board had gone", flush=True)
+        activate_by_hand(d, MAIN)
+    keyboard_stays_in(d, MAIN)
+    settings = SettingsManager(d)
+    settings.publish({"Net/EnableEventSounds": 0, "Net/SoundThemeName": "freedesktop"})
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    wait_feedback(tree, REPROACHES[0])
+    silent(d, "a wrong answer with event sounds off", since, played)
+    settings.publish({"Net/EnableEventSounds": 1, "Net/SoundThemeName": "freedesktop"})
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    delays.append(heard(d, "a wrong answer with event sounds back on", since, played))
+    wait_feedback(tree, REPROACHES[1])
+    others = [s for s in sound.streams() if s.get("application.name") != DRILL_SOUND]
+    check(not others, f"sounds from others: {others}")
+    check(not d.output().strip(), f"the program said: {d.output()}")
+    print("heard " + ", ".join(f"{t:.2f}" for t in delays) + " s after the key")
+    d.click_in(MAIN, *END_BUTTON)
+    check(d.wait_ended(10) == 0, "おしまい did not end the program")
+    without_server(d, program)
+
+
+def without_server(d, program):
+    """A drill that finds no sound server rings the X bell as before, which mutter (GNOME
+    Shell's too) plays through the server, at once and without a word."""
+    sound = d.sound
+    mutter = d.session.startswith(("mutter", "gnome"))
+    d.env["PULSE_SERVER"] = "unix:" + os.path.join(d.scratch, "no-server")
+    try:
+        d.start(program)
+    finally:
+        del d.env["PULSE_SERVER"]
+    tree = Tree()
+    wait_for("a problem", lambda: problem(tree), 20)
+    keyboard_stays_in(d, MAIN)
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    if mutter:
+        at = wait_for("the X bell heard", lambda: sound.heard_since(since), HEARD_WITHIN)
+        new = wait_for("its stream", lambda: sound.streams()[played:] or None, 5)
+        check([s.get("application.name") for s in new] == ["Mutter"],
+              f"not mutter's bell alone: {new}")
+        print(f"without a server: mutter's bell heard {at - since:.2f} s after the key")
+    wait_feedback(tree, REPROACHES[0])
+    check(sound.streams()[played:] == [] or mutter,
+          f"a sound without a server: {sound.streams()[played:]}")
+    check(d.alive() and not d.output().strip(), f"the program said: {d.output()}")
+
+
 # --- the picture in README.md --------------------------------------------------------------
 
 REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -1020,6 +1153,16 @@ def main():
                            session=name.split(":", 1)[1])
         print(f"end-to-end {name}: ok")
         return
+    if name.startswith("sound:"):
+        session = name.split(":", 1)[1]
+        with Desktop(session=session, sound=True) as d:
+            try:
+                wrong_answer_heard(d, program, None)
+            except Failure:
+                print(d.output(), file=sys.stderr)
+                raise
+        print(f"end-to-end {name}: ok")
+        return
     if name.startswith("desktop:"):
         session = name.split(":", 1)[1]
         shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
@@ -1040,7 +1183,7 @@ def main():
     if scenario in (startup_under_load, screen_grows):
         scenario(None, program, shots)
     else:
-        with Desktop() as d:
+        with Desktop(sound=scenario is no_files_no_network) as d:
             try:
                 scenario(d, program, shots)
             except Failure:
