@@ -46,8 +46,8 @@ int main(int argc, char* argv[]) {
     if (!app::OneInstance::startsDrill(oneInstance.claim()))
         return 0;
     // A wrong answer sounds through the desktop's sound server, in its theme and under its
-    // event-sound switch; the server is reached beside the start-up, and until then, or
-    // where there is none, the X bell rings.
+    // event-sound switch; the server is reached on a thread of its own at the first wrong
+    // answer, and where there is none the X bell rings.
     auto player = std::make_shared<ui::CanberraPlayer>(QByteArrayLiteral("ぽむりか"),
                                                        app::applicationId.toUtf8());
     ui::setBeeper(ui::eventSoundBeeper(
