@@ -173,8 +173,10 @@ def as_ordinary_user(program, entry, shots):
         os.chmod(scratch, 0o755)
         tests = os.path.join(scratch, "tests", "e2e")
         os.makedirs(tests)
-        for name in ("desktop.py", "scenarios.py", "ime.py"):
-            shutil.copy(os.path.join(HERE, name), tests)
+        # Every module of the harness, whichever the scenarios import.
+        for name in sorted(os.listdir(HERE)):
+            if name.endswith(".py"):
+                shutil.copy(os.path.join(HERE, name), tests)
         os.makedirs(os.path.join(scratch, "assets"))
         shutil.copy(os.path.join(HERE, "..", "..", "assets", "sheet.bmp"),
                     os.path.join(scratch, "assets"))
