@@ -1144,6 +1144,16 @@ SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, 
                                      screenshot, input_method]}
 
 
+def in_session(session, scenario, program, shots, **desktop):
+    """Runs a scenario in one session of a desktop; a failure shows the session's output."""
+    with Desktop(session=session, **desktop) as d:
+        try:
+            scenario(d, program, shots)
+        except Failure:
+            print(d.output(), file=sys.stderr)
+            raise
+
+
 def main():
     name, program = sys.argv[1], os.path.abspath(sys.argv[2])
     # A minute before the test runner's own timeout.
@@ -1154,13 +1164,7 @@ def main():
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("sound:"):
-        session = name.split(":", 1)[1]
-        with Desktop(session=session, sound=True) as d:
-            try:
-                wrong_answer_heard(d, program, None)
-            except Failure:
-                print(d.output(), file=sys.stderr)
-                raise
+        in_session(name.split(":", 1)[1], wrong_answer_heard, program, None, sound=True)
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("desktop:"):
@@ -1168,12 +1172,7 @@ def main():
         shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
         if shots:
             os.makedirs(shots, exist_ok=True)
-        with Desktop(session=session) as d:
-            try:
-                on_desktop(d, program, shots)
-            except Failure:
-                print(d.output(), file=sys.stderr)
-                raise
+        in_session(session, on_desktop, program, shots)
         print(f"end-to-end on {session}: ok")
         return
     shots = sys.argv[3] if len(sys.argv) > 3 else os.environ.get("POMURIKA_SHOTS")
