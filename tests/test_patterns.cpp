@@ -48,18 +48,8 @@ QImage picture(int n) {
     return p.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// What the backdrop shows: its kept drawing, or its green all over before the first.
-QImage backdrop() {
-    const QImage& drawn = Form10->surface()->image();
-    if (!drawn.isNull())
-        return drawn;
-    static QImage plain;
-    if (plain.size() != Form10->size()) {
-        plain = QImage(Form10->size(), QImage::Format_RGB32);
-        plain.fill(green);
-    }
-    return plain;
-}
+// What the backdrop shows: its kept drawing over its green.
+QImage backdrop() { return Form10->surface()->image(); }
 
 // What pattern n leaves at (x, y): the tile drawn last there, which is the one of the
 // highest column and then the highest row that reaches the point; or nothing.
@@ -205,9 +195,10 @@ private slots:
 
     void plainGreenLooksPlain() {
         Form9->applyPattern(7);
-        for (int y = 0; y < backdrop().height(); y += 3)
-            for (int x = 0; x < backdrop().width(); x += 3)
-                QCOMPARE(backdrop().pixelColor(x, y), green);
+        const QImage b = backdrop();
+        for (int y = 0; y < b.height(); y += 3)
+            for (int x = 0; x < b.width(); x += 3)
+                QCOMPARE(b.pixelColor(x, y), green);
     }
 
     // With no click and no paint of the main window: the cycle's patterns at its tick values,
@@ -232,8 +223,9 @@ private slots:
     void mainWindowPaintFixesThePattern() {
         DRIMOLA->FormPaint(DRIMOLA); // before any pattern: draws nothing, fixes nothing
         QCOMPARE(Form9->ChosenPattern, 0);
-        for (int y = 0; y < backdrop().height(); y += 11)
-            QCOMPARE(backdrop().pixelColor(y % backdrop().width(), y), green);
+        const QImage plain = backdrop();
+        for (int y = 0; y < plain.height(); y += 11)
+            QCOMPARE(plain.pixelColor(y % plain.width(), y), green);
         for (int tick = 1; tick <= 180; ++tick)
             Form9->Timer1->tick();
         QCOMPARE(Form9->CurrentPattern, 10);

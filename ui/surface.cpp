@@ -1,57 +1,63 @@
 #include "ui/surface.h"
 
+#include <algorithm>
+
 namespace ui {
 
 Surface::Surface(QWidget* window, const QColor& colour) : window_(window), colour_(colour) {}
 
-void Surface::resize(const QSize& size) {
-    // Nothing drawn yet: the image comes with the first drawing.
-    if (image_.isNull() || image_.size() == size)
-        return;
-    QImage grown(size, QImage::Format_RGB32);
-    grown.fill(colour_);
-    QPainter(&grown).drawImage(0, 0, image_);
-    image_ = std::move(grown);
+QImage Surface::image() const {
+    QImage image(window_->size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    show(painter, QRegion(image.rect()));
+    return image;
+}
+
+void Surface::forget(const QRegion& region) {
+    for (Layer& layer : layers_)
+        layer.shown -= region;
+    std::erase_if(layers_, [](const Layer& layer) { return layer.shown.isEmpty(); });
+}
+
+void Surface::add(Layer layer) {
+    forget(layer.shown);
+    if (!layer.shown.isEmpty())
+        layers_.push_back(std::move(layer));
 }
 
 QRegion Surface::takeRequested(const QRegion& painted) {
     const QRegion requested = painted - own_;
     own_ -= painted;
-    if (!requested.isEmpty() && !image_.isNull()) {
-        QPainter painter(&image_);
-        for (const QRect& r : requested)
-            painter.fillRect(r, colour_);
-    }
+    forget(requested);
     forgotten_ += requested;
     return requested;
 }
 
 void Surface::show(QPainter& painter, const QRegion& painted) const {
     for (const QRect& r : painted)
-        if (image_.isNull())
-            painter.fillRect(r, colour_);
-        else
-            painter.drawImage(r, image_, r);
-}
-
-QImage& Surface::canvas() {
-    if (image_.isNull()) {
-        image_ = QImage(window_->size(), QImage::Format_RGB32);
-        image_.fill(colour_);
+        painter.fillRect(r, colour_);
+    for (const Layer& layer : layers_) {
+        const QRegion clip = layer.shown & painted;
+        if (clip.isEmpty())
+            continue;
+        const QRect bounds = clip.boundingRect();
+        painter.save();
+        painter.setClipRegion(clip);
+        for (const auto& [at, picture] : layer.pictures)
+            if (bounds.intersects(QRect(at, picture.size())))
+                painter.drawPixmap(at, picture);
+        painter.restore();
     }
-    return image_;
 }
 
 QRegion Surface::takeForgotten() { return std::exchange(forgotten_, QRegion()); }
 
 Surface::Painter::Painter(Surface& surface, const QRegion& clip)
-    : surface_(surface), painter_(&surface.canvas()),
-      clip_(clip.isEmpty() ? QRegion(surface.image_.rect()) : clip) {
-    painter_.setClipRegion(clip_);
-}
+    : surface_(surface),
+      clip_(clip.isEmpty() ? QRegion(QRect(QPoint(0, 0), surface.window_->size())) : clip) {}
 
 Surface::Painter::~Painter() {
-    painter_.end();
+    surface_.add({covered_ & clip_, std::move(pictures_)});
     // A hidden window gets no paint for it: its next paint is the window system's.
     if (!surface_.window_->isVisible())
         return;
@@ -60,7 +66,11 @@ Surface::Painter::~Painter() {
 }
 
 void Surface::Painter::drawPicture(int x, int y, const QPixmap& picture) {
-    painter_.drawPixmap(x, y, picture);
+    const QRect where(QPoint(x, y), picture.size());
+    if (!clip_.intersects(where))
+        return;
+    pictures_.emplace_back(where.topLeft(), picture);
+    covered_ += where;
 }
 
 } // namespace ui

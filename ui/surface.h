@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
+
+#include <vector>
 
 namespace ui {
 
@@ -11,13 +14,16 @@ namespace ui {
 // being a paint request of the window, so it never runs the window's paint handler; where the
 // window system asks the window to repaint, the window forgets the drawing there and shows
 // its own colour until it is drawn again.
+//
+// Only the pictures and where they stand are kept, not their pixels: a paint draws them
+// again into the window's own backing store, so a full-screen window holds no second copy
+// of the screen.
 class Surface {
 public:
     Surface(QWidget* window, const QColor& colour);
 
-    // What is drawn; a null image until the first drawing, the window's colour all over.
-    const QImage& image() const { return image_; }
-    void resize(const QSize& size);
+    // What the window shows: its colour, and the drawing not yet forgotten over it.
+    QImage image() const;
 
     // The part of a paint of the window that the window system asked for, as opposed to the
     // program's own drawing waiting to show. The drawing there is forgotten.
@@ -28,8 +34,8 @@ public:
     // The regions forgotten since the last call: the drawing there needs doing again.
     QRegion takeForgotten();
 
-    // Draws pictures at points, at their own size, replacing the pixels beneath; what was
-    // drawn shows when the painter ends.
+    // Draws opaque pictures at points, at their own size, replacing the pixels beneath;
+    // what was drawn shows when the painter ends. Later pictures cover earlier ones.
     class Painter {
     public:
         explicit Painter(Surface& surface, const QRegion& clip = {});
@@ -40,18 +46,26 @@ public:
 
     private:
         Surface& surface_;
-        QPainter painter_;
         QRegion clip_;
+        std::vector<std::pair<QPoint, QPixmap>> pictures_;
+        QRegion covered_;
     };
 
 private:
-    QImage& canvas();
+    // One painter's pictures, shown where no later drawing covers them and the window
+    // system has not repainted since.
+    struct Layer {
+        QRegion shown;
+        std::vector<std::pair<QPoint, QPixmap>> pictures;
+    };
+    void add(Layer layer);
+    void forget(const QRegion& region);
 
     QWidget* window_;
-    QImage image_;
     QColor colour_;
-    QRegion own_;       // drawn by the program, not yet shown
-    QRegion forgotten_; // repainted by the window system since the last drawing
+    std::vector<Layer> layers_; // oldest first; their regions never overlap
+    QRegion own_;               // drawn by the program, not yet shown
+    QRegion forgotten_;         // repainted by the window system since the last drawing
 };
 
 } // namespace ui

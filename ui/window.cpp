@@ -96,8 +96,6 @@ void Window::setBorder(Border border) {
 
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (surface_ != nullptr)
-        surface_->resize(size());
     // Rows that a window gains when it loses its frame must be painted too.
     settling_.step();
     update();
