@@ -80,4 +80,6 @@ void TForm1::cutSlice(int n) {
 void TForm1::Button1Click(QObject*) {
     for (int n = 1; n <= Slices; ++n)
         cutSlice(n);
+    // The sheet is needed for nothing else: a child's hour does not keep it.
+    Form7->Image1->forgetStoredPicture();
 }

@@ -134,6 +134,19 @@ private slots:
                     QCOMPARE(picture.pixelColor(x, y), QColor(Qt::white));
     }
 
+    // The sheet is let go of after the cut at start; a later cut reads it again.
+    void aLaterCutReadsTheSheetAgain() {
+        for (int n = 1; n <= TForm1::Slices; ++n) {
+            const QImage before = pixels(Form1->Image[n]->picture());
+            Form1->Image[n]->canvas().fill(Qt::red);
+            Form1->cutSlice(n);
+            const SliceRect& d = Form1->DestRect;
+            const QRect copied = QRect(d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top) &
+                                 before.rect();
+            QCOMPARE(pixels(Form1->Image[n]->picture()).copy(copied), before.copy(copied));
+        }
+    }
+
     void lastCutRectanglesStay() {
         QCOMPARE(Form1->DestRect, (SliceRect{0, 0, 30, 30}));
         QCOMPARE(Form1->SourceRect, (SliceRect{252, 170, 282, 200}));

@@ -119,17 +119,32 @@ void Label::showEvent(QShowEvent* event) {
     QLabel::showEvent(event);
 }
 
-Image::Image(QWidget* parent, const ImageDef& def) : QWidget(parent), stretch_(def.stretch) {
+Image::Image(QWidget* parent, const ImageDef& def)
+    : QWidget(parent), resource_(def.resource), stretch_(def.stretch) {
     setObjectName(def.name);
     setAccessibleName(def.accessibleName);
     static const bool accessible = (QAccessible::installFactory(pictureAccessible), true);
     Q_UNUSED(accessible);
     place(this, def.at);
-    if (def.resource.endsWith(QLatin1String(".svg")))
-        vector_ = new QSvgRenderer(def.resource, this);
-    else if (!def.resource.isEmpty())
-        picture_ = QPixmap(def.resource);
     setVisible(def.visible);
+}
+
+namespace {
+
+bool isVector(const QString& resource) { return resource.endsWith(QLatin1String(".svg")); }
+
+} // namespace
+
+const QPixmap& Image::picture() const {
+    // Read past Qt's pixmap cache, which would keep a picture that the image lets go of.
+    if (picture_.isNull() && !resource_.isEmpty() && !isVector(resource_))
+        picture_ = QPixmap::fromImage(QImage(resource_));
+    return picture_;
+}
+
+void Image::forgetStoredPicture() {
+    if (!resource_.isEmpty())
+        picture_ = QPixmap();
 }
 
 void Image::setPicture(const QPixmap& picture) {
@@ -138,7 +153,7 @@ void Image::setPicture(const QPixmap& picture) {
 }
 
 QPixmap& Image::canvas() {
-    if (picture_.isNull()) {
+    if (picture().isNull()) {
         picture_ = QPixmap(size());
         picture_.fill(Qt::white);
     }
@@ -153,9 +168,12 @@ void Image::onClick(ClickHandler fn) {
 
 void Image::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (vector_ != nullptr)
+    if (isVector(resource_)) {
+        if (vector_ == nullptr)
+            vector_ = new QSvgRenderer(resource_, this);
         vector_->render(&painter, rect());
-    if (picture_.isNull())
+    }
+    if (picture().isNull())
         return;
     if (stretch_)
         painter.drawPixmap(rect(), picture_);

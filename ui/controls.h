@@ -84,7 +84,10 @@ public:
     // The image takes its own copy: a later change on either side does not reach the other.
     // Until then the two share their pixels, as Qt's pictures do.
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return picture_; }
+    // A picture stored with the window is read when first needed.
+    const QPixmap& picture() const;
+    // Lets go of a picture read from the window's store; it is read again if needed again.
+    void forgetStoredPicture();
     // The surface to draw on; an image without a picture first gets a white one of its size.
     QPixmap& canvas();
     // The handler's name is composed from the window's and the image's ("DRIMOLA.Image10Click").
@@ -96,8 +99,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap picture_;
-    QSvgRenderer* vector_{};
+    QString resource_;
+    mutable QPixmap picture_;
+    QSvgRenderer* vector_{}; // parsed at the first paint
     bool stretch_;
     bool pressed_ = false;
     QString clickName_;
