@@ -9,6 +9,7 @@
 #include "ui/x11.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QFileInfo>
 
 #include <memory>
@@ -35,6 +36,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
+    // Fusion keeps a picture of each button's bevel at each state: 0.2 MiB at scale 1, 0.7 at
+    // scale 2, where drawing them again costs some 0.3 ms on a whole repaint of the window.
+    QPixmapCache::setCacheLimit(0);
     // Desktops match the windows to the menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(app::applicationId);
     // The main window ends the program, although the backdrop is still showing.
