@@ -147,11 +147,12 @@ void FontsTest::trimmedFontsDrawAsTheirOriginals() {
     for (const Shown& s : shownTexts()) {
         const app::Face* face = faceOf(s.font);
         QVERIFY(face);
-        const QImage trimmed = drawn(s.text, s.font, face->trimmed);
-        const QImage original = drawn(s.text, s.font, face->system);
-        QVERIFY2(trimmed == original,
-                 qPrintable(QStringLiteral("%1: \"%2\" is drawn otherwise in %3")
-                                .arg(s.where, s.text, face->trimmed)));
+        // Every digit too: the problem's numbers change.
+        for (const QString& text : {s.text, QStringLiteral("0123456789")}) {
+            QVERIFY2(drawn(text, s.font, face->trimmed) == drawn(text, s.font, face->system),
+                     qPrintable(QStringLiteral("%1: \"%2\" is drawn otherwise in %3")
+                                    .arg(s.where, text, face->trimmed)));
+        }
         ++compared;
     }
     QVERIFY(compared > 30);
