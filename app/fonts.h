@@ -2,6 +2,8 @@
 
 #include "ui/fonts.h"
 
+#include <QStringList>
+
 namespace app {
 
 // The faces the windows are designed in; installFontSubstitutions() maps them onto fonts
@@ -13,7 +15,24 @@ inline const QString digitFace = QStringLiteral("FC数字書体05");
 // A window's font where its layout names no other.
 inline const ui::FontSpec windowFont{msPGothic, 12, ui::clWindowText};
 
-// Call once the application exists.
-void installFontSubstitutions();
+// One face as the program draws it: a trimmed copy of a Debian font, made at build time by
+// tools/make_fonts.py with only the characters the program shows, and the Debian font it
+// was made from, which draws anything else.
+struct Face {
+    QString designed;
+    QStringList files; // in the folder of trimmed fonts
+    QString trimmed;   // their family
+    QString system;
+};
+const QList<Face>& faces();
+
+// Where the trimmed fonts are: the program's build folder, or share/pomurika/fonts beside
+// the bin folder it is installed in.
+QStringList fontFolders();
+
+// Call once the application exists. Without the trimmed fonts (a folder that lacks them)
+// the windows are drawn in the Debian fonts themselves, the same to the pixel but with
+// some 2 MiB more memory.
+void installFontSubstitutions(const QStringList& folders = fontFolders());
 
 } // namespace app

@@ -123,10 +123,11 @@ private slots:
         QVERIFY(label->width() >= QFontMetrics(label->font()).horizontalAdvance(caption));
     }
 
-    void japaneseFacesResolveToInstalledFonts() {
-        QCOMPARE(QFontInfo(DRIMOLA->Label6->font()).family(), QString("IPAGothic"));
-        QCOMPARE(QFontInfo(DRIMOLA->Label10->font()).family(), QString("IPAPGothic"));
-        QCOMPARE(QFontInfo(DRIMOLA->Label1->font()).family(), QString("DejaVu Sans"));
+    // The trimmed copies of IPAGothic, IPAPGothic and DejaVu Sans that the build makes.
+    void japaneseFacesResolveToTrimmedFonts() {
+        QCOMPARE(QFontInfo(DRIMOLA->Label6->font()).family(), QString("Pomurika Gothic"));
+        QCOMPARE(QFontInfo(DRIMOLA->Label10->font()).family(), QString("Pomurika PGothic"));
+        QCOMPARE(QFontInfo(DRIMOLA->Label1->font()).family(), QString("Pomurika Sans"));
         QCOMPARE(DRIMOLA->Label1->font().pixelSize(), 37);
         QVERIFY(DRIMOLA->Label1->font().bold());
         QVERIFY(DRIMOLA->Button13->font().underline());

@@ -18,6 +18,10 @@ import sys
 
 # Folders that hold no source: what git ignores or builds make.
 NOT_SOURCE = {".git", "build", "obj-x86_64-linux-gnu"}
+# What the build makes from Debian's packages and installs: the trimmed fonts
+# (tools/make_fonts.py), in fonts/ of the build folder.
+BUILT = ["fonts/pomurika-gothic.ttf", "fonts/pomurika-pgothic.ttf", "fonts/pomurika-sans.ttf",
+         "fonts/pomurika-sans-bold.ttf"]
 
 
 def paragraphs(path):
@@ -75,6 +79,7 @@ def main():
     if not files:
         failures.append("no Files paragraph")
     tree = source_files(os.path.dirname(os.path.dirname(os.path.abspath(source_path))))
+    tree = list(tree) + BUILT
     for p in files:
         for field in ("Copyright", "License"):
             if not p.get(field):

@@ -14,7 +14,7 @@
 namespace testing {
 
 void startProgram(std::uint64_t clockStart) {
-    app::installFontSubstitutions();
+    app::installFontSubstitutions({QStringLiteral(POMURIKA_TRIMMED_FONTS)});
     ui::random().setClock([next = clockStart]() mutable { return next++; });
     app::createWindowSet();
     app::showMainWindow();
