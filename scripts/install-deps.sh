@@ -18,10 +18,12 @@ run_packages=(
   # a faster linker for the build folders: a one-line change relinks every test program
   lld
   # build: the fonts are trimmed to the characters the program shows (tools/make_fonts.py),
-  # from Debian's fonts, by Debian's fontTools: the full Japanese fonts cost 2 MiB of memory
-  python3-fonttools
+  # from Debian's fonts, by Debian's fontTools: the full Japanese fonts cost 2 MiB of memory;
+  # munkres meets the dependency that would otherwise bring all of SciPy
+  python3-fonttools python3-munkres
   # run and build: the xcb platform plugin and the Japanese fonts (kana are boxes without
-  # them; the build trims copies of them, and they draw anything else); the rosette is a vector drawing (Qt SVG, brought by qt6-svg-dev)
+  # them; the build trims copies of them, and they draw anything else); the rosette is a
+  # vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
   # run: the wrong answer's sound, heard through the desktop's sound server and theme
   libcanberra-pulse sound-theme-freedesktop
