@@ -170,7 +170,7 @@ private slots:
     void aScreenThatChangesSizeRunsTheSequenceAgain_data() {
         QTest::addColumn<bool>("newPrimary");
         QTest::newRow("the screen grows") << false;
-        QTest::newRow("a larger screen becomes the primary") << true;
+        QTest::newRow("a larger screen becomes the primary while settling") << true;
     }
 
     void aScreenThatChangesSizeRunsTheSequenceAgain() {
@@ -204,6 +204,12 @@ private slots:
         QCOMPARE(Drill.ProblemsDone, 1);
         QRect grown(QPoint(), first.size() + QSize(320, 176));
         if (newPrimary) {
+            // The window manager is still settling the backdrop (its state taken and given
+            // back, the paint not come yet) when the new monitor becomes the primary: Qt's own
+            // paint on the move of screens is settling, and the new size's is not.
+            for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowFullScreen})
+                QWindowSystemInterface::handleWindowStateChanged<
+                    QWindowSystemInterface::SynchronousDelivery>(Form10->windowHandle(), state);
             QWindowSystemInterface::handleScreenAdded(desktop[1], true);
             grown = second;
         } else {
