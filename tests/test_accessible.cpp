@@ -260,19 +260,33 @@ private slots:
     }
 
     // A screen reader reads a sentence when it comes to it, a second later on a busy
-    // machine: by then the sentences after it have not taken its place.
+    // machine: by then the seven sentences after it have not taken its place, and each
+    // sentence is said, however many came before.
+    void aSentenceKeepsItsTextWhileTheNextOnesCome_data() {
+        QTest::addColumn<int>("count");
+        QTest::newRow("8") << 8;
+        QTest::newRow("9") << 9;
+        QTest::newRow("17") << 17;
+    }
+
     void aSentenceKeepsItsTextWhileTheNextOnesCome() {
-        heard.clear();
+        QFETCH(int, count);
         QStringList sentences;
-        for (int i = 0; i < 8; ++i)
-            sentences << QStringLiteral("1%1 ひく %1 は").arg(i);
-        for (const QString& sentence : sentences)
-            ui::announce(DRIMOLA, sentence);
-        QCOMPARE(said(), sentences);
-        QVERIFY(saidOneWay());
-        // None cuts off the sentence before it.
-        QVERIFY(std::all_of(heard.cbegin(), heard.cend(),
-                            [](const Heard& h) { return !announcement(h) || h.polite; }));
+        QStringList read;
+        for (int i = 0; i < count; ++i) {
+            sentences << QStringLiteral("%1 ひく %2 は").arg(10 + i).arg(i % 10);
+            ui::announce(DRIMOLA, sentences.last());
+            // The screen reader comes to the last eight together.
+            if (sentences.size() % 8 == 0 || i == count - 1) {
+                QVERIFY(saidOneWay());
+                // None cuts off the sentence before it.
+                QVERIFY(std::all_of(heard.cbegin(), heard.cend(),
+                                    [](const Heard& h) { return !announcement(h) || h.polite; }));
+                read << said();
+                heard.clear();
+            }
+        }
+        QCOMPARE(read, sentences);
     }
 
     // Saying something shows nothing: the window is not painted again, so its paint handler
@@ -292,5 +306,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibleTest)
+POMURIKA_TEST_MAIN(AccessibleTest)
 #include "test_accessible.moc"

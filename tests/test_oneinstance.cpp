@@ -109,9 +109,18 @@ private slots:
         QCOMPARE(OneInstance::startsDrill(OneInstance::Outcome(outcome)), starts);
     }
 
-    // The first launch takes the name; a second one has the first come to the front and ends;
-    // once the first has ended, a new launch is the first again.
+    // The first launch takes the name; a second one has the first come to the front and ends,
+    // though the first is busy for a while before it answers; once the first has ended, a
+    // new launch is the first again.
+    void aSecondLaunchHandsOverToTheFirst_data() {
+        QTest::addColumn<int>("busyMs");
+        QTest::newRow("answers at once") << 0;
+        QTest::newRow("busy for half a second") << 500;
+        QTest::newRow("busy for a second and a half") << 1500;
+    }
+
     void aSecondLaunchHandsOverToTheFirst() {
+        QFETCH(int, busyMs);
         std::atomic<int> broughtBack = 0;
         auto first = std::make_unique<OneInstance>(connect(), [&] { ++broughtBack; });
         QCOMPARE(first->claim(), OneInstance::Outcome::First);
@@ -119,6 +128,18 @@ private slots:
         QThread loop;
         first->moveToThread(&loop);
         loop.start();
+        QThread* home = thread();
+        const auto endFirst = [&] {
+            QMetaObject::invokeMethod(
+                first.get(), [&] { first->moveToThread(home); }, Qt::BlockingQueuedConnection);
+            loop.quit();
+            loop.wait();
+            first.reset();
+        };
+        // Its thread ends however the test does.
+        auto ending = qScopeGuard(endFirst);
+        // Its loop is busy (a drill starting on a loaded machine) when the second asks.
+        QMetaObject::invokeMethod(first.get(), [busyMs] { QThread::msleep(busyMs); });
 
         OneInstance second(connect(), [] { QFAIL("the second was asked to come to the front"); });
         QCOMPARE(second.claim(), OneInstance::Outcome::HandedOver);
@@ -127,12 +148,8 @@ private slots:
         QCOMPARE(third.claim(), OneInstance::Outcome::HandedOver);
         QCOMPARE(broughtBack.load(), 2);
 
-        QThread* home = thread();
-        QMetaObject::invokeMethod(
-            first.get(), [&] { first->moveToThread(home); }, Qt::BlockingQueuedConnection);
-        loop.quit();
-        loop.wait();
-        first.reset();
+        ending.dismiss();
+        endFirst();
         OneInstance later(connect(), [] {});
         QCOMPARE(later.claim(), OneInstance::Outcome::First);
     }

@@ -11,8 +11,12 @@
 #include "rewards/form5.h"
 #include "rewards/form6.h"
 
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <algorithm>
 
 using namespace testing;
@@ -32,6 +36,23 @@ void settle() {
     QVERIFY(QTest::qWaitForWindowExposed(Form10));
     QCoreApplication::processEvents();
 }
+
+// A monitor the test plugs in, one of a desktop of several.
+class PluggedScreen : public QPlatformScreen {
+public:
+    PluggedScreen(const QRect& geometry, const std::vector<QPlatformScreen*>& desktop)
+        : geometry_(geometry), desktop_(desktop) {}
+    QRect geometry() const override { return geometry_; }
+    int depth() const override { return 32; }
+    QImage::Format format() const override { return QImage::Format_ARGB32_Premultiplied; }
+    QList<QPlatformScreen*> virtualSiblings() const override {
+        return QList<QPlatformScreen*>(desktop_.begin(), desktop_.end());
+    }
+
+private:
+    QRect geometry_;
+    const std::vector<QPlatformScreen*>& desktop_;
+};
 
 void tick(int times = 1) {
     for (int i = 0; i < times; ++i)
@@ -144,9 +165,35 @@ private slots:
         QCOMPARE(DRIMOLA->Edit2->text(), QString("0"));
     }
 
-    // A screen that changes size is no settling: the backdrop covers the new size and the
-    // sequence runs again, posing the next problem.
+    // A screen that changes size is no settling, nor is a new primary screen: the backdrop
+    // covers the new size and the sequence runs again, posing the next problem.
+    void aScreenThatChangesSizeRunsTheSequenceAgain_data() {
+        QTest::addColumn<bool>("newPrimary");
+        QTest::newRow("the screen grows") << false;
+        QTest::newRow("a larger screen becomes the primary while settling") << true;
+    }
+
     void aScreenThatChangesSizeRunsTheSequenceAgain() {
+        QFETCH(bool, newPrimary);
+        // Two monitors of one desktop: the program starts on the first.
+        const QRect first = Form10->screen()->geometry();
+        const QRect second(first.topRight() + QPoint(1, 0), first.size() + QSize(320, 176));
+        std::vector<QPlatformScreen*> desktop;
+        if (newPrimary) {
+            stopProgram();
+            desktop = {new PluggedScreen(first, desktop), new PluggedScreen(second, desktop)};
+            QWindowSystemInterface::handleScreenAdded(desktop[0], true);
+            startProgram();
+        }
+        // The program ends on the monitors it started on, and starts again without them.
+        const auto unplug = qScopeGuard([&] {
+            if (desktop.empty())
+                return;
+            stopProgram();
+            for (; !desktop.empty(); desktop.pop_back())
+                QWindowSystemInterface::handleScreenRemoved(desktop.back());
+            startProgram();
+        });
         const auto ticks = [](int times) {
             for (int i = 0; i < times; ++i) {
                 tick();
@@ -155,9 +202,19 @@ private slots:
         };
         ticks(20);
         QCOMPARE(Drill.ProblemsDone, 1);
-        QScreen* screen = Form10->screen();
-        const QRect grown(QPoint(), screen->geometry().size() + QSize(320, 176));
-        emit screen->geometryChanged(grown);
+        QRect grown(QPoint(), first.size() + QSize(320, 176));
+        if (newPrimary) {
+            // The window manager is still settling the backdrop (its state taken and given
+            // back, the paint not come yet) when the new monitor becomes the primary: Qt's own
+            // paint on the move of screens is settling, and the new size's is not.
+            for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowFullScreen})
+                QWindowSystemInterface::handleWindowStateChanged<
+                    QWindowSystemInterface::SynchronousDelivery>(Form10->windowHandle(), state);
+            QWindowSystemInterface::handleScreenAdded(desktop[1], true);
+            grown = second;
+        } else {
+            emit Form10->screen()->geometryChanged(grown);
+        }
         QCoreApplication::processEvents();
         QCOMPARE(Form10->geometry(), grown);
         QCOMPARE(Form10->BackdropTicks, 0);

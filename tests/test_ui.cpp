@@ -1,4 +1,5 @@
 // The window-system layer: number reading, the event boundary, controls.
+#include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
 #include "ui/controls.h"
@@ -390,18 +391,37 @@ private slots:
         QCOMPARE(requests, 1); // the resize asked for the rest
     }
 
+    // The keyboard goes back to the window that had it before, past one that has gone since:
+    // the window manager is left no choice, which would be the topmost window (the board).
+    void aHiddenWindowGivesTheKeyboardBack_data() {
+        QTest::addColumn<bool>("intermediateHiddenFirst");
+        QTest::addColumn<QString>("getsTheKeyboard");
+        QTest::newRow("the window before it") << false << "Other";
+        QTest::newRow("past a window hidden first") << true << "Main";
+    }
+
     void aHiddenWindowGivesTheKeyboardBack() {
+        QFETCH(bool, intermediateHiddenFirst);
+        QFETCH(QString, getsTheKeyboard);
+        FakeWindowManager wm({.name = "Openbox", .focusesWhatItMaps = true});
         const auto main = makeWindow("Main", 0);
         const auto other = makeWindow("Other", 100);
         const auto reward = makeWindow("Reward", 200);
-        main->show();
-        other->show();
-        main->bringToFront();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        reward->showInFront();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(reward.get()));
+        const auto board = makeWindow("Board", 300);
+        for (ui::Window* w : {main.get(), other.get(), reward.get()}) {
+            w->showInFront();
+            wm.advance(0);
+        }
+        board->show();
+        wm.advance(0);
+        board->keepInFront();
+        QCOMPARE(wm.active(), reward.get());
+        if (intermediateHiddenFirst)
+            other->hide();
         reward->hide();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        wm.advance(2000);
+        QCOMPARE(wm.active()->objectName(), getsTheKeyboard);
+        QCOMPARE(QApplication::activeWindow()->objectName(), getsTheKeyboard);
     }
 
     void bringingToFrontRestoresAMinimizedWindow() {

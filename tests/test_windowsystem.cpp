@@ -17,8 +17,9 @@ Q_DECLARE_METATYPE(testing::WindowManagerTraits)
 
 namespace {
 
-const WindowManagerTraits openbox{.name = "Openbox"};
-const WindowManagerTraits kwin{.name = "KWin"};
+// Openbox and KWin focus a window as they map it, unless told not to.
+const WindowManagerTraits openbox{.name = "Openbox", .focusesWhatItMaps = true};
+const WindowManagerTraits kwin{.name = "KWin", .focusesWhatItMaps = true};
 const WindowManagerTraits gnomeShell{
     .name = "GNOME Shell",
     .mapsFullScreenLate = true,
@@ -173,10 +174,78 @@ private slots:
         QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Chooser", "Board"}));
     }
 
+    // A window that shows takes the keyboard only when asked for, whenever it maps: the
+    // request asked last wins.
+    void aWindowMapsWithoutTakingTheKeyboard_data() {
+        QTest::addColumn<WindowManagerTraits>("traits");
+        QTest::newRow("Openbox") << openbox;
+        QTest::newRow("KWin") << kwin;
+    }
+
+    void aWindowMapsWithoutTakingTheKeyboard() {
+        QFETCH(WindowManagerTraits, traits);
+        FakeWindowManager wm(traits);
+        Windows w;
+        w.main->showInFront();
+        w.board->show();
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.holdMapping(w.chooser.get());
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        wm.advance(0);
+        wm.mapHeld(w.chooser.get());
+        wm.advance(2000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QVERIFY(wm.stacking().contains("Chooser"));
+    }
+
+    // A request carried out is done with: a later exposure of its window does not take the
+    // keyboard back from the window the child pressed on.
+    void anExposureLeavesTheKeyboardWhereTheChildPut() {
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.main->showInFront();
+        w.board->show();
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.main.get());
+        press(w.board.get());
+        wm.activateOnItsOwn(w.board.get());
+        exposeAgain(w.main.get());
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.board.get());
+    }
+
+    // Only the backdrop's first exposure since it showed puts the others back over it; a
+    // later one (a window moved off it, a workspace switch) raises nothing.
+    void aLaterExposureOfTheBackdropRaisesNothing() {
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.board->showInFront();
+        wm.advance(0);
+        QVERIFY(!wm.raises.isEmpty());
+        wm.raises.clear();
+        exposeAgain(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(wm.raises, QStringList());
+        QCOMPARE(activeWindow(), w.board.get());
+    }
+
     // Weston grants no request; it activates each window as its first picture arrives, in
-    // that order rather than the order of mapping. The windows go to the front one at a time,
-    // each as soon as the one before it is active, and the last request wins.
+    // that order rather than the order of mapping, perhaps most of a second late. The windows
+    // go to the front one at a time, each as soon as the one before it is active, and the
+    // last request wins.
+    void westonTakesTheWindowsToTheFrontInTurn_data() {
+        QTest::addColumn<int>("pictureDelay");
+        QTest::newRow("picture at once") << 40;
+        QTest::newRow("picture late") << 400;
+        QTest::newRow("picture very late") << 900;
+    }
+
     void westonTakesTheWindowsToTheFrontInTurn() {
+        QFETCH(int, pictureDelay);
         FakeWindowManager wm(weston);
         Windows w;
         wm.setPictureDelay(w.main.get(), 40);
@@ -193,6 +262,17 @@ private slots:
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Chooser", "Main"}));
+        // A window shown in front, and the main window asked for right after it: Weston
+        // makes the new window active when its picture comes, however late, and the main
+        // window is sent to the front again.
+        w.chooser->hide();
+        wm.advance(0);
+        wm.setPictureDelay(w.chooser.get(), pictureDelay);
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QVERIFY(wm.stacking().contains("Chooser"));
     }
 
     // Mapping the active window again would hand the keyboard to another window meanwhile.

@@ -204,8 +204,9 @@ QByteArray desktopSettings() {
     return result;
 }
 
-std::unique_ptr<WindowSystem> makeWindowSystem() {
-    xcb_connection_t* c = connection();
+std::unique_ptr<WindowSystem> makeWindowSystem() { return makeWindowSystem(connection()); }
+
+std::unique_ptr<WindowSystem> makeWindowSystem(xcb_connection_t* c) {
     if (c == nullptr)
         return nullptr;
     return std::make_unique<X11WindowSystem>(c);

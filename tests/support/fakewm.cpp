@@ -11,6 +11,13 @@
 #include <algorithm>
 
 namespace testing {
+namespace {
+
+// What Qt tells the platform of a window shown with Qt::WA_ShowWithoutActivating: on X it
+// maps the window with a user time of 0, which window managers take as "do not focus".
+const char showWithoutActivating[] = "_q_showWithoutActivating";
+
+} // namespace
 
 FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
     : traits_(std::move(traits)), previous_(&ui::windowSystem()), now_(previous_->now()) {
@@ -63,10 +70,15 @@ void FakeWindowManager::makeActive(QWidget* w) {
 
 void FakeWindowManager::map(QWidget* w) {
     toTop(w);
+    QPointer<QWidget> window(w);
+    if (traits_.focusesWhatItMaps && !w->windowHandle()->property(showWithoutActivating).toBool())
+        after(0, w, [this, window] {
+            if (window && mapped(window))
+                makeActive(window);
+        });
     if (!traits_.activatesOnMap)
         return;
     const auto delay = pictureDelay_.find(w);
-    QPointer<QWidget> window(w);
     after(delay != pictureDelay_.end() ? delay->second : 0, w, [this, window] {
         if (window && mapped(window))
             makeActive(window);
@@ -85,6 +97,7 @@ void FakeWindowManager::unmap(QWidget* w) {
 }
 
 void FakeWindowManager::raise(QWidget* window) {
+    raises.append(window->objectName());
     if (!traits_.grantsRequests || !mapped(window))
         return;
     toTop(window);

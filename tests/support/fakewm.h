@@ -26,6 +26,9 @@ struct WindowManagerTraits {
     bool grantsRequests = true;
     // Makes every window it maps active, once its first picture arrives (Weston).
     bool activatesOnMap = false;
+    // Gives the keyboard to a window it maps unless the program asks it not to, as the
+    // platform tells it (Qt's "show without activating").
+    bool focusesWhatItMaps = false;
     // Keeps the group's transients over its other windows, a full-screen one too.
     bool keepsTransientsOver = true;
     // Keeps an active full-screen window over all others, transient or not (mutter).
@@ -67,6 +70,8 @@ public:
     QWidget* active() const { return active_; }
     // Every window made active, in order, by object name.
     QStringList activations;
+    // Every raise the program asked for, in order, by object name.
+    QStringList raises;
     // How often each window was mapped again, by object name.
     std::map<QString, int> mappedAgain;
 
