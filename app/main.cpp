@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // Fusion keeps a picture of each button's bevel at each state: 0.2 MiB at scale 1, 0.7 at
-    // scale 2, where drawing them again costs some 0.3 ms on a whole repaint of the window.
+    // scale 2, where drawing them again costs 0.4 to 0.6 ms on a whole repaint of the window.
     QPixmapCache::setCacheLimit(0);
     // Desktops match the windows to the menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(app::applicationId);
