@@ -9,8 +9,8 @@
 #include "ui/x11.h"
 
 #include <QApplication>
-#include <QPixmapCache>
 #include <QFileInfo>
+#include <QPixmapCache>
 
 #include <memory>
 

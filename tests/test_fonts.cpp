@@ -39,8 +39,8 @@ QList<Shown> shownTexts() {
                 texts << edit->text();
             for (const QString& text : std::as_const(texts))
                 if (!text.isEmpty())
-                    shown.append({window->name() + QLatin1Char('.') + w->objectName(), text,
-                                  w->font()});
+                    shown.append(
+                        {window->name() + QLatin1Char('.') + w->objectName(), text, w->font()});
         }
     }
     return shown;
@@ -51,6 +51,15 @@ const app::Face* faceOf(const QFont& font) {
         if (face.designed == font.family())
             return &face;
     return nullptr;
+}
+
+// The runs of glyphs that one line of `text` is drawn in.
+QList<QGlyphRun> glyphRuns(const QString& text, const QFont& font, int from = -1, int length = -1) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    return layout.glyphRuns(from, length);
 }
 
 QImage drawn(const QString& text, QFont font, const QString& family) {
@@ -117,15 +126,12 @@ void FontsTest::everyShownCharacterIsInItsTrimmedFont() {
     int texts = 0;
     for (const Shown& s : shownTexts()) {
         const app::Face* face = faceOf(s.font);
-        QVERIFY2(face, qPrintable(QStringLiteral("%1 is drawn in %2, which the program does not map")
-                                      .arg(s.where, s.font.family())));
-        QTextLayout layout(s.text, s.font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
+        QVERIFY2(face,
+                 qPrintable(QStringLiteral("%1 is drawn in %2, which the program does not map")
+                                .arg(s.where, s.font.family())));
         // Character by character: a run names its font, not the characters it draws.
         for (int i = 0; i < s.text.size(); ++i) {
-            for (const QGlyphRun& run : layout.glyphRuns(i, 1)) {
+            for (const QGlyphRun& run : glyphRuns(s.text, s.font, i, 1)) {
                 QVERIFY2(!run.rawFont().familyName().compare(face->trimmed, Qt::CaseInsensitive),
                          qPrintable(QStringLiteral("%1: %2 in \"%3\" is drawn in %4, not %5")
                                         .arg(s.where, s.text.at(i), s.text,
@@ -164,15 +170,11 @@ void FontsTest::charactersOutsideTheTrimmedFontsComeFromTheOriginals() {
     const QString text = QStringLiteral("漢");
     QFont font(app::msGothic);
     font.setPixelSize(19);
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    const QList<QGlyphRun> runs = glyphRuns(text, font);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().rawFont().familyName(), QStringLiteral("IPAGothic"));
     QVERIFY(!runs.first().glyphIndexes().contains(0));
 }
 
-QTEST_MAIN(FontsTest)
+POMURIKA_TEST_MAIN(FontsTest)
 #include "test_fonts.moc"
