@@ -4,7 +4,7 @@
 
 #include "art/form9.h"
 #include "drill/drimola.h"
-#include "ui/stacking.h"
+#include "desktop/stacking.h"
 #include "ui/accessible.h"
 
 #include <iterator>
@@ -14,7 +14,7 @@ TForm10* Form10 = nullptr;
 namespace {
 
 // The normal bounds play no part: the backdrop is shown full screen.
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form10"),
     .caption = QStringLiteral("Form10"),
     .left = 7,
@@ -35,7 +35,7 @@ struct StartStep {
 };
 
 constexpr StartStep startSequence[] = {
-    {1, [](TForm10& backdrop, QObject*) { backdrop.setBorder(ui::Border::None); }},
+    {1, [](TForm10& backdrop, QObject*) { backdrop.setBorder(desktop::Border::None); }},
     {3,
      [](TForm10& backdrop, QObject*) {
          if (!backdrop.isVisible())
@@ -60,7 +60,7 @@ std::int32_t addWrapping(std::int32_t ticks, std::int64_t more) {
 
 } // namespace
 
-TForm10::TForm10() : ui::Window(windowLayout) {
+TForm10::TForm10() : desktop::Window(windowLayout) {
     // Its caption is the window's internal name; a screen reader says what the child sees.
     setAccessibleName(QStringLiteral("かべがみ"));
     Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
@@ -90,6 +90,6 @@ void TForm10::FormActivate(QObject*) {
     // The board, the companion and a reward window that were showing stay in sight over the
     // main window, in their order: the reward windows that wait for their own buttons would
     // otherwise be out of reach for good.
-    ui::stacking::keepOthersOver(DRIMOLA);
+    desktop::stacking::keepOthersOver(DRIMOLA);
     Form9->bringToFront();
 }

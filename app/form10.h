@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <cstdint>
 
 // The green backdrop over the whole screen. Its start sequence strips its border, shows the
 // pattern chooser, raises the main window and poses a problem; every repaint starts it again.
-class TForm10 : public ui::Window {
+class TForm10 : public desktop::Window {
     Q_OBJECT
 
 public:

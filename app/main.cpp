@@ -6,7 +6,7 @@
 #include "ui/canberra.h"
 #include "ui/eventsound.h"
 #include "ui/failure.h"
-#include "ui/x11.h"
+#include "desktop/x11.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ int main(int argc, char* argv[]) {
     auto player = std::make_shared<ui::CanberraPlayer>(QByteArrayLiteral("ぽむりか"),
                                                        app::applicationId.toUtf8());
     ui::setBeeper(ui::eventSoundBeeper(
-        player, [] { return ui::parseSoundSettings(ui::x11::desktopSettings()); }, ui::bell));
+        player, [] { return ui::parseSoundSettings(desktop::x11::desktopSettings()); }, ui::bell));
     app::installFontSubstitutions();
     app::createWindowSet();
 #ifdef POMURIKA_TEST_HOOKS

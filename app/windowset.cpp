@@ -11,7 +11,7 @@
 #include "rewards/form4.h"
 #include "rewards/form5.h"
 #include "rewards/form6.h"
-#include "ui/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 namespace app {
 namespace {
@@ -48,7 +48,7 @@ void bringMainWindowBack() {
     DRIMOLA->bringToFront();
     // The request comes from another program, with no recent input of ours behind it: a
     // window manager that prevents focus stealing grants it only as a task bar's request.
-    ui::windowSystem().activateAsPager(DRIMOLA);
+    desktop::windowSystem().activateAsPager(DRIMOLA);
 }
 
 void destroyWindowSet() {

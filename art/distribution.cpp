@@ -37,9 +37,9 @@ constexpr Handout handouts[] = {
     {"Form9", "Image6", 17},  {"Form9", "Image7", 18},    {"Form9", "Image8", 21},
 };
 
-ui::Window* windowNamed(const char* name) {
-    ui::Window* const windows[] = {DRIMOLA, Form2, Form3, Form5, Form6, Form9};
-    for (ui::Window* w : windows)
+desktop::Window* windowNamed(const char* name) {
+    desktop::Window* const windows[] = {DRIMOLA, Form2, Form3, Form5, Form6, Form9};
+    for (desktop::Window* w : windows)
         if (w != nullptr && w->name() == QLatin1String(name))
             return w;
     return nullptr;
@@ -51,7 +51,7 @@ ui::Window* windowNamed(const char* name) {
 void TDRIMOLA::Button21Click(QObject* Sender) {
     Form1->Button1Click(Sender);
     for (const Handout& h : handouts) {
-        ui::Window* window = windowNamed(h.window);
+        desktop::Window* window = windowNamed(h.window);
         auto* target = window ? window->findChild<ui::Image*>(QLatin1String(h.image)) : nullptr;
         if (target == nullptr)
             throw ui::Failure(QStringLiteral("%1.%2 is missing").arg(h.window, h.image));

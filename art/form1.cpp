@@ -11,14 +11,14 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // Its stored size is an outer one of 591 × 436; the client area is that less a plain frame.
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form1"),
     .caption = QStringLiteral("Form1"),
     .left = 35,
     .top = 20,
     .clientWidth = 583,
     .clientHeight = 409,
-    .border = ui::Border::Single,
+    .border = desktop::Border::Single,
     .colour = QColor(240, 240, 240),
     .font = app::windowFont,
 };
@@ -61,7 +61,7 @@ QRect toQRect(const SliceRect& r) {
 
 } // namespace
 
-TForm1::TForm1() : ui::Window(windowLayout) {
+TForm1::TForm1() : desktop::Window(windowLayout) {
     for (int n = 1; n <= Slices; ++n)
         Image[n] = new ui::Image(
             this, {.name = QStringLiteral("Image%1").arg(n), .at = sliceRows[n - 1].image});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ struct SliceRect {
 
 // Holds the 21 pictures cut from the sprite sheet; never shown. Slice n is the picture of
 // Image[n].
-class TForm1 : public ui::Window {
+class TForm1 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -6,21 +6,21 @@ TForm7* Form7 = nullptr;
 
 namespace {
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form7"),
     .caption = QStringLiteral("Form7"),
     .left = 33,
     .top = 13,
     .clientWidth = 635,
     .clientHeight = 392,
-    .border = ui::Border::Single,
+    .border = desktop::Border::Single,
     .colour = QColor(240, 240, 240),
     .font = app::windowFont,
 };
 
 } // namespace
 
-TForm7::TForm7() : ui::Window(windowLayout) {
+TForm7::TForm7() : desktop::Window(windowLayout) {
     Image1 = new ui::Image(
         this, {.name = "Image1", .at = {8, 8, 641, 401}, .resource = ":/assets/sheet.bmp"});
 }

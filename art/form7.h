@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 // Holds the sprite sheet; never shown.
-class TForm7 : public ui::Window {
+class TForm7 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -11,7 +11,7 @@ namespace {
 // Desktops here have no system desktop colour; this is the classic desktop blue.
 const QColor desktopColour{58, 110, 165};
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form9"),
     .caption = QStringLiteral("すきなもようでどうぞ"),
     .left = 497,
@@ -20,7 +20,7 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 180,
     .colour = desktopColour,
     .font = app::windowFont,
-    .onClose = ui::CloseRequest::Refuse, // a child could not bring it back
+    .onClose = desktop::CloseRequest::Refuse, // a child could not bring it back
 };
 
 // Thumbnails 1 to 8 get their pictures from the sheet; 9 and 10 keep their own.
@@ -45,7 +45,7 @@ const ui::ImageDef thumbnails[] = {
 
 } // namespace
 
-TForm9::TForm9() : ui::Window(windowLayout) {
+TForm9::TForm9() : desktop::Window(windowLayout) {
     using Click = void (TForm9::*)(QObject*);
     constexpr Click clicks[] = {&TForm9::Image1Click, &TForm9::Image2Click, &TForm9::Image3Click,
                                 &TForm9::Image4Click, &TForm9::Image5Click, &TForm9::Image6Click,

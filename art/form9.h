@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <array>
 #include <cstdint>
 
 // The pattern chooser "すきなもようでどうぞ": ten thumbnails beside the drill. A click tiles
 // the backdrop with a pattern; until one is fixed, its timer brings one every three minutes.
-class TForm9 : public ui::Window {
+class TForm9 : public desktop::Window {
     Q_OBJECT
 
 public:

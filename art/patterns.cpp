@@ -3,7 +3,7 @@
 #include "art/form9.h"
 #include "drill/drimola.h"
 #include "ui/random.h"
-#include "ui/surface.h"
+#include "desktop/surface.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void TForm9::applyPattern(std::int32_t n) {
     CurrentPattern = n;
     const PatternRow& row = patterns[n - 1];
     const QPixmap& picture = pictureOf(n, row);
-    ui::Surface& backdrop = *Form10->surface();
+    desktop::Surface& backdrop = *Form10->surface();
     // Drawing the same tiles again over themselves changes nothing: a repeat draws only
     // where the window system has repainted the backdrop since.
     QRegion where;
@@ -77,7 +77,7 @@ void TForm9::applyPattern(std::int32_t n) {
     }
     drawnPattern_ = n;
     const QRect bounds = where.boundingRect();
-    ui::Surface::Painter painter(backdrop, where);
+    desktop::Surface::Painter painter(backdrop, where);
     for (int i = 0; i <= row.lastColumn; ++i)
         for (int j = 0; j <= row.lastRow; ++j) {
             const QRect tile(i * row.stepX, j * row.stepY, picture.width(), picture.height());

@@ -4,7 +4,7 @@
 #include "ui/beep.h"
 #include "ui/canberra.h"
 #include "ui/eventsound.h"
-#include "ui/x11.h"
+#include "desktop/x11.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     memory("before the first beep");
     auto player = std::make_shared<ui::CanberraPlayer>("pomurika-bench", "org.pomurika.bench");
-    const auto settings = [] { return ui::parseSoundSettings(ui::x11::desktopSettings()); };
+    const auto settings = [] { return ui::parseSoundSettings(desktop::x11::desktopSettings()); };
     int bells = 0;
     ui::setBeeper(ui::eventSoundBeeper(player, settings, [&bells] {
         ++bells;

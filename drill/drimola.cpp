@@ -14,6 +14,7 @@ DrillState Drill;
 namespace {
 
 using namespace ui;
+using namespace desktop;
 
 const WindowLayout windowLayout{
     .name = QStringLiteral("DRIMOLA"),
@@ -194,7 +195,7 @@ const ButtonRow buttonRows[] = {
 
 } // namespace
 
-TDRIMOLA::TDRIMOLA() : ui::Window(windowLayout) {
+TDRIMOLA::TDRIMOLA() : desktop::Window(windowLayout) {
     setWindowIcon(QIcon(QStringLiteral(":/assets/drimola.ico")));
     buildLayout();
     wireHandlers();

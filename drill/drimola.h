@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 // The main window, where the drill happens. Its handlers are defined by the subsystem that
 // owns them: drill/ (layout, problems, entry, judge), hints/ (the dango board), art/.
-class TDRIMOLA : public ui::Window {
+class TDRIMOLA : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form2"),
     .caption = QStringLiteral("　　　　"),
     .left = 63,
@@ -32,7 +32,7 @@ ui::Image* makeTile(QWidget* parent, int number, int left, int row, const char* 
 
 } // namespace
 
-TForm2::TForm2() : ui::Window(windowLayout) {
+TForm2::TForm2() : desktop::Window(windowLayout) {
     // Creation order is stacking order: each overlay lies under its dango.
     for (int k = 10; k >= 1; --k)
         Image[k + 20] = makeTile(this, k + 20, 16, k - 1, "からっぽ");

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <array>
 #include <span>
 
 // The dango board beside the main window: ten blue dango for the ten, yellow ones for the
 // units above it, and green empty places where dango were taken away.
-class TForm2 : public ui::Window {
+class TForm2 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@ namespace {
 
 const QColor lightMagenta{255, 128, 255};
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form3"),
     .caption = QStringLiteral("　　"),
     .left = 204,
@@ -19,12 +19,12 @@ const ui::WindowLayout windowLayout{
     .colour = lightMagenta,
     .font = {app::msPGothic, 27, ui::clBlack},
     .keyPreview = true,
-    .onClose = ui::CloseRequest::Refuse, // it stays until "もっとやる"
+    .onClose = desktop::CloseRequest::Refuse, // it stays until "もっとやる"
 };
 
 } // namespace
 
-TForm3::TForm3() : ui::Window(windowLayout) {
+TForm3::TForm3() : desktop::Window(windowLayout) {
     const ui::FontSpec font{app::msPGothic, 27, ui::clBlack};
     Image1 = new ui::Image(
         this, {.name = "Image1", .at = {21, 88, 220, 209}, .accessibleName = "こねこ"});

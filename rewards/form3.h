@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 // The reward for fifty correct answers in a row; it stays until "もっとやる".
-class TForm3 : public ui::Window {
+class TForm3 : public desktop::Window {
     Q_OBJECT
 
 public:

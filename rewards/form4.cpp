@@ -9,7 +9,7 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form4"),
     .caption = QStringLiteral("　　"),
     .left = 6,
@@ -19,7 +19,7 @@ const ui::WindowLayout windowLayout{
     .colour = QColor(255, 128, 255),
     // Only its own timer hides it, so that every opening lasts eight ticks.
     .font = app::windowFont,
-    .onClose = ui::CloseRequest::Refuse,
+    .onClose = desktop::CloseRequest::Refuse,
 };
 
 ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, const QString& face) {
@@ -37,7 +37,7 @@ constexpr std::int32_t shownForTicks = 8;
 
 } // namespace
 
-TForm4::TForm4() : ui::Window(windowLayout) {
+TForm4::TForm4() : desktop::Window(windowLayout) {
     // The labels stand on the rosette's white centre.
     Image1 = new ui::Image(this, {.name = "Image1",
                                   .at = {8, 8, 161, 169},
@@ -70,7 +70,7 @@ void TForm4::Timer1Timer(QObject*) {
 
 void TForm4::showEvent(QShowEvent* event) {
     Timer1->wake();
-    ui::Window::showEvent(event);
+    desktop::Window::showEvent(event);
 }
 
 void TForm4::FormKeyPress(QObject* Sender, QChar Key) { drillKeyPress(Sender, Key); }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <cstdint>
 
 // The reward for ten correct answers in a row; it closes itself after eight ticks.
-class TForm4 : public ui::Window {
+class TForm4 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -9,7 +9,7 @@ TForm5* Form5 = nullptr;
 
 namespace {
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form5"),
     .caption = QStringLiteral("　　"),
     .left = 194,
@@ -18,12 +18,12 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 412,
     .font = app::windowFont,
     .keyPreview = true,
-    .onClose = ui::CloseRequest::Refuse, // it stays until one of its buttons
+    .onClose = desktop::CloseRequest::Refuse, // it stays until one of its buttons
 };
 
 } // namespace
 
-TForm5::TForm5() : ui::Window(windowLayout) {
+TForm5::TForm5() : desktop::Window(windowLayout) {
     Image1 = new ui::Image(
         this, {.name = "Image1", .at = {0, 104, 105, 113}, .accessibleName = "ライオン"});
     Label1 = new ui::Label(this, {.name = "Label1",

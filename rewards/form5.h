@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 // The reward for each hundredth problem solved at the first try.
-class TForm5 : public ui::Window {
+class TForm5 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -13,7 +13,7 @@ TForm6* Form6 = nullptr;
 
 namespace {
 
-const ui::WindowLayout windowLayout{
+const desktop::WindowLayout windowLayout{
     .name = QStringLiteral("Form6"),
     .caption = QStringLiteral("　　"),
     .left = 481,
@@ -22,7 +22,7 @@ const ui::WindowLayout windowLayout{
     .clientHeight = 198,
     .font = app::windowFont,
     .keyPreview = true,
-    .onClose = ui::CloseRequest::Refuse, // it goes by itself after three seconds
+    .onClose = desktop::CloseRequest::Refuse, // it goes by itself after three seconds
 };
 
 // What the message becomes as time goes by (one tick a second). A size of 0 or no caption
@@ -63,7 +63,7 @@ std::int64_t ticksBeforeNextChange(std::int32_t t) {
 
 } // namespace
 
-TForm6::TForm6() : ui::Window(windowLayout) {
+TForm6::TForm6() : desktop::Window(windowLayout) {
     // The photograph stands 8 pixels left of the client area, which cuts it.
     Image1 = new ui::Image(this,
                            {.name = "Image1", .at = {-8, 0, 145, 201}, .accessibleName = "こねこ"});

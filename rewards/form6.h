@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ui/controls.h"
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <cstdint>
 
 // The cheering companion: every five minutes the kitten pops up for three seconds with a
 // message that changes as the time spent grows.
-class TForm6 : public ui::Window {
+class TForm6 : public desktop::Window {
     Q_OBJECT
 
 public:

@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, name);
         runStartSequence();
-        ui::Window* w = windowNamed(window);
+        desktop::Window* w = windowNamed(window);
         w->show();
         QCoreApplication::processEvents();
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(w);
@@ -168,7 +168,7 @@ private slots:
     // Neither the buttons that carry code nor the pictures that only decorate are met.
     void hiddenButtonsAndDecorationAreLeftOut() {
         runStartSequence();
-        for (ui::Window* w : allWindows())
+        for (desktop::Window* w : allWindows())
             for (QAccessibleInterface* iface : tree(w)) {
                 // Buttons show with their window: one that never shows is not met.
                 const auto* control = qobject_cast<QWidget*>(iface->object());

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(Form2->pos(), QPoint(63, 29));
         QCOMPARE(Form2->size(), QSize(109, 412));
         QCOMPARE(Form2->windowTitle(), QString("　　　　"));
-        QCOMPARE(Form2->border(), ui::Border::SingleNoButtons);
+        QCOMPARE(Form2->border(), desktop::Border::SingleNoButtons);
         QVERIFY(Form2->keyPreview());
         QCOMPARE(Form2->Image[1]->geometry(), QRect(16, 24, 33, 33));
         QCOMPARE(Form2->Image[6]->geometry(), QRect(16, 200, 33, 33));

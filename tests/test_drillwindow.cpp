@@ -27,7 +27,7 @@ private slots:
         QCOMPARE(DRIMOLA->size(), QSize(309, 412));
         QCOMPARE(DRIMOLA->minimumSize(), DRIMOLA->maximumSize());
         QCOMPARE(DRIMOLA->palette().color(QPalette::Window), QColor(0, 128, 0));
-        QCOMPARE(DRIMOLA->border(), ui::Border::SingleNoButtons);
+        QCOMPARE(DRIMOLA->border(), desktop::Border::SingleNoButtons);
         QVERIFY(!DRIMOLA->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!DRIMOLA->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(DRIMOLA->keyPreview());

@@ -151,8 +151,8 @@ private slots:
     void typedCharacters() {
         QFETCH(QString, window);
         QFETCH(bool, entered);
-        ui::Window* target = nullptr;
-        for (ui::Window* w : QList<ui::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6})
+        desktop::Window* target = nullptr;
+        for (desktop::Window* w : QList<desktop::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6})
             if (w->name() == window)
                 target = w;
         target->show();
@@ -193,7 +193,7 @@ private slots:
 
     void noControlTakesAnInputMethod() {
         QFETCH(QString, window);
-        ui::Window* target = windowNamed(window);
+        desktop::Window* target = windowNamed(window);
         target->show();
         QVERIFY(QTest::qWaitForWindowExposed(target));
         target->activateWindow();

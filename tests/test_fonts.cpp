@@ -26,7 +26,7 @@ struct Shown {
 // Every text on every window, as the widget shows it, in the widget's font.
 QList<Shown> shownTexts() {
     QList<Shown> shown;
-    for (ui::Window* window : allWindows()) {
+    for (desktop::Window* window : allWindows()) {
         for (QWidget* w : window->findChildren<QWidget*>()) {
             QStringList texts;
             if (auto* label = qobject_cast<QLabel*>(w))

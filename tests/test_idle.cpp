@@ -19,7 +19,7 @@ namespace {
 // Everything of the drill that a child sees or a handler reads later.
 QString snapshot() {
     // A count is read as the handlers read it: with the idle ticks that have passed.
-    for (ui::Window* w : allWindows())
+    for (desktop::Window* w : allWindows())
         for (ui::Timer* t : w->findChildren<ui::Timer*>())
             t->catchUp();
     QStringList s;

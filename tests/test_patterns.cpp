@@ -4,7 +4,7 @@
 #include "art/form1.h"
 #include "art/form9.h"
 #include "ui/random.h"
-#include "ui/surface.h"
+#include "desktop/surface.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -14,9 +14,9 @@ using namespace testing;
 
 namespace {
 
-QList<ui::Window*> visibleWindows() {
-    QList<ui::Window*> shown;
-    for (ui::Window* w : allWindows())
+QList<desktop::Window*> visibleWindows() {
+    QList<desktop::Window*> shown;
+    for (desktop::Window* w : allWindows())
         if (w->isVisible())
             shown << w;
     return shown;
@@ -93,9 +93,9 @@ private slots:
         Drill.Streak = 50;
         DRIMOLA->Button15Click(DRIMOLA->Button15); // the board is up too
         Form4->show();
-        ui::Window* reward = window == "Form3" ? static_cast<ui::Window*>(Form3) : Form5;
+        desktop::Window* reward = window == "Form3" ? static_cast<desktop::Window*>(Form3) : Form5;
         reward->show();
-        QList<ui::Window*> expected = visibleWindows();
+        QList<desktop::Window*> expected = visibleWindows();
         expected.removeOne(reward);
         const DrillState before = Drill;
         if (window == "Form3")
@@ -109,7 +109,7 @@ private slots:
     }
 
     void lastButtonEndsTheProgramWithWindowsOpen() {
-        for (ui::Window* w : QList<ui::Window*>{Form2, Form3, Form4, Form5})
+        for (desktop::Window* w : QList<desktop::Window*>{Form2, Form3, Form4, Form5})
             w->show();
         QTimer::singleShot(0, [] { Form5->Button2->click(); });
         QCOMPARE(runLoopUntilEnd(), 0);

@@ -121,7 +121,7 @@ private:
 
     // A key typed into one of the windows that pass digits and "." on to the drill.
     void typed() {
-        ui::Window* const windows[] = {DRIMOLA, Form2, Form4, Form6};
+        desktop::Window* const windows[] = {DRIMOLA, Form2, Form4, Form6};
         const QString keys = QStringLiteral("0123456789.a");
         const QChar key = keys[below(int(keys.size()))];
         windows[below(4)]->deliverKeyText(key);

@@ -25,7 +25,7 @@ namespace {
 
 QStringList showingWindows() {
     QStringList names;
-    for (ui::Window* w : allWindows())
+    for (desktop::Window* w : allWindows())
         if (w->isVisible())
             names << w->name();
     return names;
@@ -77,12 +77,12 @@ private slots:
             startProgram();
             QVERIFY2(failures.messages.isEmpty(), qPrintable(failures.messages.join('\n')));
         }
-        for (ui::Window* w : allWindows())
+        for (desktop::Window* w : allWindows())
             QVERIFY(w != nullptr);
         const QStringList expected{"DRIMOLA", "Form2", "Form3", "Form4", "Form5",
                                    "Form6",   "Form1", "Form7", "Form9", "Form10"};
         QStringList created;
-        for (ui::Window* w : ui::windows())
+        for (desktop::Window* w : desktop::windows())
             created << w->name();
         QCOMPARE(created, expected);
         // Form2's creation handler hid the empty places.
@@ -94,12 +94,12 @@ private slots:
         QCOMPARE(showingWindows(), (QStringList{"DRIMOLA", "Form10"}));
         QCOMPARE(Drill.ProblemsDone, 0);
         QCOMPARE(Form10->windowTitle(), QString("Form10"));
-        QCOMPARE(Form10->border(), ui::Border::SingleNoButtons);
+        QCOMPARE(Form10->border(), desktop::Border::SingleNoButtons);
     }
 
     void startSequenceStepByStep() {
         tick();
-        QCOMPARE(Form10->border(), ui::Border::None);
+        QCOMPARE(Form10->border(), desktop::Border::None);
         QVERIFY(Form10->isVisible());
         tick(2);
         QVERIFY(!Form9->isVisible());
@@ -130,7 +130,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Form10->BackdropTicks, 0);
         tick();
-        QCOMPARE(Form10->border(), ui::Border::None);
+        QCOMPARE(Form10->border(), desktop::Border::None);
         tick(5);
         QCOMPARE(Drill.ProblemsDone, 1);
     }
@@ -280,7 +280,7 @@ private slots:
     void activationKeepsTheShowingWindowsInSight() {
         QFETCH(QString, shown);
         tick(6);
-        ui::Window* window = windowNamed(shown);
+        desktop::Window* window = windowNamed(shown);
         window->showInFront();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
         Form10->FormActivate(Form10);
@@ -335,7 +335,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, timer);
         QFETCH(int, interval);
-        ui::Window* owner = windowNamed(window);
+        desktop::Window* owner = windowNamed(window);
         QVERIFY(owner != nullptr);
         auto* t = owner->findChild<ui::Timer*>(timer, Qt::FindDirectChildrenOnly);
         QVERIFY(t != nullptr);
@@ -369,7 +369,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, staysShown);
         tick(6);
-        ui::Window* target = windowNamed(window);
+        desktop::Window* target = windowNamed(window);
         QVERIFY(target != nullptr);
         target->show();
         QTimer::singleShot(0, [target] {

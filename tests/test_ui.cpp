@@ -5,8 +5,8 @@
 #include "ui/controls.h"
 #include "ui/number.h"
 #include "ui/random.h"
-#include "ui/surface.h"
-#include "ui/window.h"
+#include "desktop/surface.h"
+#include "desktop/window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,9 +21,9 @@ using namespace testing;
 
 namespace {
 
-std::unique_ptr<ui::Window> makeWindow(const QString& name, int left = 0,
-                                       ui::CloseRequest onClose = ui::CloseRequest::Hide) {
-    return std::make_unique<ui::Window>(ui::WindowLayout{.name = name,
+std::unique_ptr<desktop::Window> makeWindow(const QString& name, int left = 0,
+                                       desktop::CloseRequest onClose = desktop::CloseRequest::Hide) {
+    return std::make_unique<desktop::Window>(desktop::WindowLayout{.name = name,
                                                          .caption = name,
                                                          .left = left,
                                                          .clientWidth = 60,
@@ -296,16 +296,16 @@ private slots:
         QTest::addColumn<int>("onClose");
         QTest::addColumn<bool>("staysShown");
         QTest::addColumn<bool>("endsProgram");
-        QTest::newRow("hide") << int(ui::CloseRequest::Hide) << false << false;
-        QTest::newRow("refuse") << int(ui::CloseRequest::Refuse) << true << false;
-        QTest::newRow("end program") << int(ui::CloseRequest::EndProgram) << false << true;
+        QTest::newRow("hide") << int(desktop::CloseRequest::Hide) << false << false;
+        QTest::newRow("refuse") << int(desktop::CloseRequest::Refuse) << true << false;
+        QTest::newRow("end program") << int(desktop::CloseRequest::EndProgram) << false << true;
     }
 
     void closeRequests() {
         QFETCH(int, onClose);
         QFETCH(bool, staysShown);
         QFETCH(bool, endsProgram);
-        const auto window = makeWindow("W", 0, ui::CloseRequest(onClose));
+        const auto window = makeWindow("W", 0, desktop::CloseRequest(onClose));
         window->show();
         QTimer::singleShot(0, [&] {
             window->close(); // as the window manager's close button does
@@ -363,7 +363,7 @@ private slots:
     // The kept drawing survives a resize that comes before its paint: the grown surface keeps
     // it where it waits to show, and the new rows are the window's colour.
     void keptDrawingSurvivesAResizeBeforeItsPaint() {
-        const auto window = std::make_unique<ui::Window>(ui::WindowLayout{.name = "Backdrop",
+        const auto window = std::make_unique<desktop::Window>(desktop::WindowLayout{.name = "Backdrop",
                                                                           .caption = "Backdrop",
                                                                           .clientWidth = 100,
                                                                           .clientHeight = 80,
@@ -378,7 +378,7 @@ private slots:
         QPixmap red(20, 20);
         red.fill(Qt::red);
         {
-            ui::Surface::Painter painter(*window->surface());
+            desktop::Surface::Painter painter(*window->surface());
             painter.drawPicture(10, 10, red);
         }
         window->resize(160, 120);
@@ -408,7 +408,7 @@ private slots:
         const auto other = makeWindow("Other", 100);
         const auto reward = makeWindow("Reward", 200);
         const auto board = makeWindow("Board", 300);
-        for (ui::Window* w : {main.get(), other.get(), reward.get()}) {
+        for (desktop::Window* w : {main.get(), other.get(), reward.get()}) {
             w->showInFront();
             wm.advance(0);
         }
@@ -544,13 +544,13 @@ private slots:
     }
 
     void borderChangeKeepsAShownWindowShown() {
-        ui::Window window({.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
+        desktop::Window window({.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
         window.show();
-        window.setBorder(ui::Border::None);
+        window.setBorder(desktop::Border::None);
         QVERIFY(window.isVisible());
         QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
         window.hide();
-        window.setBorder(ui::Border::Single);
+        window.setBorder(desktop::Border::Single);
         QVERIFY(window.isHidden());
     }
 
@@ -558,7 +558,7 @@ private slots:
     // of its showing and resizing, which a window manager makes in steps of its own timing;
     // yes to a border change once it shows and to a direct repaint.
     void settlingPaintsAreNoRepaints() {
-        ui::Window window({.name = "W",
+        desktop::Window window({.name = "W",
                            .caption = "W",
                            .clientWidth = 50,
                            .clientHeight = 40,
@@ -570,7 +570,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         QCOMPARE(repaints, 0);
-        window.setBorder(ui::Border::None);
+        window.setBorder(desktop::Border::None);
         QCoreApplication::processEvents();
         QCOMPARE(repaints, 1);
         window.resize(80, 60);
@@ -582,7 +582,7 @@ private slots:
         window.repaint();
         QCOMPARE(repaints, 2);
         // Without the rule every paint is a repaint.
-        ui::Window plain({.name = "P", .caption = "P", .clientWidth = 50, .clientHeight = 40});
+        desktop::Window plain({.name = "P", .caption = "P", .clientWidth = 50, .clientHeight = 40});
         int plainPaints = 0;
         plain.onPaint([&] { ++plainPaints; });
         plain.show();
@@ -592,7 +592,7 @@ private slots:
 
     // A border change asked for before the window is on screen is part of its showing.
     void borderChangeBeforeTheFirstExposureIsSettling() {
-        ui::Window window({.name = "W",
+        desktop::Window window({.name = "W",
                            .caption = "W",
                            .clientWidth = 50,
                            .clientHeight = 40,
@@ -600,7 +600,7 @@ private slots:
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
-        window.setBorder(ui::Border::None);
+        window.setBorder(desktop::Border::None);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         QCOMPARE(repaints, 0);
@@ -609,7 +609,7 @@ private slots:
     // The covering window follows its screen's size with or without a window manager; the
     // fixed windows go back to their places.
     void coveringFollowsTheScreen() {
-        ui::Window backdrop({.name = "B", .caption = "B", .fixedSize = false});
+        desktop::Window backdrop({.name = "B", .caption = "B", .fixedSize = false});
         const auto fixed = makeWindow("F", 30);
         backdrop.showCoveringScreen();
         fixed->show();
@@ -629,8 +629,8 @@ private slots:
     // program's last request wins; a first click on it is heard with its press; after input
     // every activation is heard.
     void activationsBeforeAnyInputAreTheWindowManagers() {
-        ui::forgetInput();
-        ui::Window backdrop({.name = "B",
+        desktop::forgetInput();
+        desktop::Window backdrop({.name = "B",
                              .caption = "B",
                              .clientWidth = 60,
                              .clientHeight = 40,
@@ -653,7 +653,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
         backdrop.activateWindow();
         QTRY_COMPARE(heard, 2);
-        ui::forgetInput();
+        desktop::forgetInput();
     }
 
     // Raising without activation keeps the keyboard where it is and counts in the front order.

@@ -3,7 +3,7 @@
 #include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -32,26 +32,26 @@ const WindowManagerTraits weston{
 // window manager's settling nor its activations before any input, and ordinary windows.
 struct Windows {
     Windows() {
-        ui::forgetInput();
+        desktop::forgetInput();
         backdrop.onActivate([this] { ++backdropHeard; });
         backdrop.onPaint([this] { ++backdropPaints; });
     }
-    ~Windows() { ui::forgetInput(); }
+    ~Windows() { desktop::forgetInput(); }
 
-    static std::unique_ptr<ui::Window> make(const QString& name, int left) {
-        return std::make_unique<ui::Window>(ui::WindowLayout{
+    static std::unique_ptr<desktop::Window> make(const QString& name, int left) {
+        return std::make_unique<desktop::Window>(desktop::WindowLayout{
             .name = name, .caption = name, .left = left, .clientWidth = 60, .clientHeight = 40});
     }
 
-    ui::Window backdrop{{.name = "Backdrop",
+    desktop::Window backdrop{{.name = "Backdrop",
                          .caption = "Backdrop",
                          .clientWidth = 100,
                          .clientHeight = 80,
                          .fixedSize = false,
                          .ignoresSettling = true}};
-    std::unique_ptr<ui::Window> main = make("Main", 0);
-    std::unique_ptr<ui::Window> chooser = make("Chooser", 100);
-    std::unique_ptr<ui::Window> board = make("Board", 200);
+    std::unique_ptr<desktop::Window> main = make("Main", 0);
+    std::unique_ptr<desktop::Window> chooser = make("Chooser", 100);
+    std::unique_ptr<desktop::Window> board = make("Board", 200);
     int backdropHeard = 0;
     int backdropPaints = 0;
 };
@@ -381,7 +381,7 @@ private slots:
         wm.advance(0);
         QCOMPARE(w.backdrop.size(), asked + QSize(320, 256));
         QCOMPARE(w.backdropPaints, 1);
-        w.backdrop.setBorder(ui::Border::Single);
+        w.backdrop.setBorder(desktop::Border::Single);
         wm.advance(0);
         QCOMPARE(w.backdropPaints, 2);
         w.backdrop.repaint();

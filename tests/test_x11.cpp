@@ -2,8 +2,8 @@
 #include "tests/support/headless.h"
 #include "tests/support/recordingx.h"
 
-#include "ui/window.h"
-#include "ui/x11.h"
+#include "desktop/window.h"
+#include "desktop/x11.h"
 
 using namespace testing;
 
@@ -15,9 +15,9 @@ private slots:
     // refuse an application's activation without recent input grant a pager's (source 2).
     void activationAsAPagerIsAPagersRequest() {
         RecordingXServer server;
-        const std::unique_ptr<ui::WindowSystem> x = ui::x11::makeWindowSystem(server.connection());
+        const std::unique_ptr<desktop::WindowSystem> x = desktop::x11::makeWindowSystem(server.connection());
         QVERIFY(x != nullptr);
-        ui::Window main({.name = "Main", .caption = "Main", .clientWidth = 60, .clientHeight = 40});
+        desktop::Window main({.name = "Main", .caption = "Main", .clientWidth = 60, .clientHeight = 40});
         main.show();
         x->activateAsPager(&main);
         const std::vector<RecordingXServer::ClientMessage> sent = server.clientMessages();

@@ -55,7 +55,7 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     if (!object->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
-    if (className == QLatin1String("ui::Window"))
+    if (className == QLatin1String("desktop::Window"))
         return new WindowAccessible(w);
     if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String(announcerName))
         return new QAccessibleWidget(w, QAccessible::Notification);

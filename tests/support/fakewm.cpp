@@ -2,7 +2,7 @@
 
 #include "tests/support/platformevents.h"
 
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -20,8 +20,8 @@ const char showWithoutActivating[] = "_q_showWithoutActivating";
 } // namespace
 
 FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
-    : traits_(std::move(traits)), previous_(&ui::windowSystem()), now_(previous_->now()) {
-    ui::setWindowSystem(this);
+    : traits_(std::move(traits)), previous_(&desktop::windowSystem()), now_(previous_->now()) {
+    desktop::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
     // Windows already on screen are mapped, in the order they were made.
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -30,7 +30,7 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
     std::stable_sort(stack_.begin(), stack_.end(), [](const QPointer<QWidget>& a,
                                                         const QPointer<QWidget>& b) {
         const auto serial = [](const QWidget* w) {
-            const auto* window = qobject_cast<const ui::Window*>(w);
+            const auto* window = qobject_cast<const desktop::Window*>(w);
             return window != nullptr ? window->creationSerial() : 0;
         };
         return serial(a) < serial(b);
@@ -41,7 +41,7 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
 
 FakeWindowManager::~FakeWindowManager() {
     QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this);
-    ui::setWindowSystem(previous_);
+    desktop::setWindowSystem(previous_);
 }
 
 template <class F> void FakeWindowManager::inject(F f) {

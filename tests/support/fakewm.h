@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,7 +38,7 @@ struct WindowManagerTraits {
 // A window manager on the offscreen platform: it takes the program's requests and decides
 // what maps, what is exposed and what becomes active, through Qt's own events, on a clock
 // that moves only when the test moves it. It stands in for the window system while it lives.
-class FakeWindowManager : public ui::WindowSystem, public QWindowSystemEventHandler {
+class FakeWindowManager : public desktop::WindowSystem, public QWindowSystemEventHandler {
 public:
     explicit FakeWindowManager(WindowManagerTraits traits);
     ~FakeWindowManager() override;
@@ -91,7 +91,7 @@ private:
     template <class F> void inject(F f);
 
     WindowManagerTraits traits_;
-    ui::WindowSystem* previous_;
+    desktop::WindowSystem* previous_;
     std::int64_t now_;
     std::vector<QPointer<QWidget>> stack_; // mapped, bottom to top
     std::set<const QWidget*> transient_;

@@ -27,12 +27,12 @@ void stopProgram() {
     ui::random().setClock({});
 }
 
-QList<ui::Window*> allWindows() {
+QList<desktop::Window*> allWindows() {
     return {DRIMOLA, Form2, Form3, Form4, Form5, Form6, Form1, Form7, Form9, Form10};
 }
 
-ui::Window* windowNamed(const QString& name) {
-    for (ui::Window* w : allWindows())
+desktop::Window* windowNamed(const QString& name) {
+    for (desktop::Window* w : allWindows())
         if (w->name() == name)
             return w;
     return nullptr;

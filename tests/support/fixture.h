@@ -15,8 +15,8 @@ namespace testing {
 void startProgram(std::uint64_t clockStart = 1);
 void stopProgram();
 // The ten windows in their order of creation, and one of them by name.
-QList<ui::Window*> allWindows();
-ui::Window* windowNamed(const QString& name);
+QList<desktop::Window*> allWindows();
+desktop::Window* windowNamed(const QString& name);
 // Ticks the backdrop six times: the start sequence up to the first problem.
 void runStartSequence();
 // A new problem as "もんだい" poses it, then set to m − s.

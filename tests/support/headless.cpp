@@ -2,8 +2,8 @@
 
 #include "ui/beep.h"
 #include "ui/controls.h"
-#include "ui/window.h"
-#include "ui/windowsystem.h"
+#include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -21,7 +21,7 @@ std::int64_t clockNow = 0;
 // Every timer of every window, in a fixed order for timers due at the same moment.
 std::vector<ui::Timer*> allTimers() {
     std::vector<ui::Timer*> timers;
-    for (ui::Window* window : ui::windows())
+    for (desktop::Window* window : desktop::windows())
         for (ui::Timer* timer : window->findChildren<ui::Timer*>())
             timers.push_back(timer);
     return timers;
@@ -50,7 +50,7 @@ template <class Due, class Run> int runUntil(std::int64_t until, Due due, Run ru
 }
 
 // The offscreen platform has no stacking and warns at every raise.
-class HeadlessWindowSystem : public ui::QtWindowSystem {
+class HeadlessWindowSystem : public desktop::QtWindowSystem {
 public:
     void raise(QWidget*) override {}
 };
@@ -59,7 +59,7 @@ public:
 
 void prepareHeadless() {
     static HeadlessWindowSystem windowSystem;
-    ui::setWindowSystem(&windowSystem);
+    desktop::setWindowSystem(&windowSystem);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);

@@ -1,8 +1,8 @@
-#include "ui/weston.h"
+#include "desktop/weston.h"
 
-#include "ui/activation.h"
-#include "ui/window.h"
-#include "ui/windowsystem.h"
+#include "desktop/activation.h"
+#include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 // A window that Weston never makes active must not hold the others back for longer.
@@ -92,4 +92,4 @@ FrontPolicy& westonPolicy() {
     return policy;
 }
 
-} // namespace ui
+} // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 class Window;
 
@@ -29,4 +29,4 @@ public:
 // The policy of the window manager running now.
 FrontPolicy& frontPolicy();
 
-} // namespace ui
+} // namespace desktop

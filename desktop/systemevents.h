@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 // Sees what the window system sends to the program's native windows: key and button presses
 // (the input the activation rules wait for), typed keys for the key preview, and exposures.
@@ -8,4 +8,4 @@ namespace ui {
 // the focused control.
 void watchWindowSystemEvents();
 
-} // namespace ui
+} // namespace desktop

@@ -1,9 +1,9 @@
-#include "ui/closepolicy.h"
+#include "desktop/closepolicy.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 
-namespace ui {
+namespace desktop {
 
 void answerCloseRequest(CloseRequest policy, QCloseEvent* event) {
     switch (policy) {
@@ -22,4 +22,4 @@ void answerCloseRequest(CloseRequest policy, QCloseEvent* event) {
 
 void endProgram() { QCoreApplication::exit(0); }
 
-} // namespace ui
+} // namespace desktop

@@ -1,12 +1,12 @@
 // Bringing the program's windows to the front and handing the keyboard back.
-#include "ui/window.h"
+#include "desktop/window.h"
 
-#include "ui/activation.h"
-#include "ui/frontpolicy.h"
-#include "ui/stacking.h"
-#include "ui/windowsystem.h"
+#include "desktop/activation.h"
+#include "desktop/frontpolicy.h"
+#include "desktop/stacking.h"
+#include "desktop/windowsystem.h"
 
-namespace ui {
+namespace desktop {
 namespace {
 
 std::uint64_t frontCounter = 0;
@@ -54,4 +54,4 @@ void Window::setVisible(bool visible) {
         stacking::shown(this);
 }
 
-} // namespace ui
+} // namespace desktop

@@ -1,13 +1,13 @@
-#include "ui/windowsystem.h"
+#include "desktop/windowsystem.h"
 
-#include "ui/x11.h"
+#include "desktop/x11.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 WindowSystem* chosen = nullptr;
@@ -40,4 +40,4 @@ WindowSystem& windowSystem() {
 
 void setWindowSystem(WindowSystem* windowSystem) { chosen = windowSystem; }
 
-} // namespace ui
+} // namespace desktop

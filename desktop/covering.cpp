@@ -1,12 +1,12 @@
 // The full-screen window: it covers its screen over panels and top bars, and keeps covering
 // it when the screen changes size.
-#include "ui/window.h"
+#include "desktop/window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
-namespace ui {
+namespace desktop {
 
 void Window::showCoveringScreen() {
     covering_ = true;
@@ -56,4 +56,4 @@ void Window::followScreens() {
     });
 }
 
-} // namespace ui
+} // namespace desktop

@@ -9,7 +9,7 @@
 class QObject;
 class QWidget;
 
-namespace ui {
+namespace desktop {
 
 // What the program asks of the window system beyond Qt's own calls, and the clock its waits
 // run on. What it hears back (exposures, activations, changes of state) comes as Qt's events.
@@ -64,4 +64,4 @@ WindowSystem& windowSystem();
 // keeps ownership.
 void setWindowSystem(WindowSystem* windowSystem);
 
-} // namespace ui
+} // namespace desktop

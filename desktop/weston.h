@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ui/frontpolicy.h"
+#include "desktop/frontpolicy.h"
 
 #include <QLatin1StringView>
 
-namespace ui {
+namespace desktop {
 
 // The name Weston's X11 window manager gives itself.
 inline constexpr QLatin1StringView westonName("Weston WM");
@@ -13,4 +13,4 @@ inline constexpr QLatin1StringView westonName("Weston WM");
 // front and makes it active: the program's windows come to the front by being mapped again.
 FrontPolicy& westonPolicy();
 
-} // namespace ui
+} // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 class Window;
 
@@ -21,4 +21,4 @@ void mapped(Window* w);
 void becameActive(Window* w);
 
 } // namespace stacking
-} // namespace ui
+} // namespace desktop

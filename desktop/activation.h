@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace desktop {
 
 class Window;
 
@@ -37,4 +37,4 @@ bool inputSinceRequest();
 void forgetInput();
 
 } // namespace activation
-} // namespace ui
+} // namespace desktop

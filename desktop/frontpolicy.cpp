@@ -1,12 +1,12 @@
-#include "ui/frontpolicy.h"
+#include "desktop/frontpolicy.h"
 
-#include "ui/weston.h"
-#include "ui/window.h"
-#include "ui/windowsystem.h"
+#include "desktop/weston.h"
+#include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <utility>
 
-namespace ui {
+namespace desktop {
 
 void FrontPolicy::activate(Window* w) { windowSystem().activate(w); }
 
@@ -25,4 +25,4 @@ FrontPolicy& frontPolicy() {
     return usual;
 }
 
-} // namespace ui
+} // namespace desktop

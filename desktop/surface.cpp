@@ -1,8 +1,8 @@
-#include "ui/surface.h"
+#include "desktop/surface.h"
 
 #include <algorithm>
 
-namespace ui {
+namespace desktop {
 
 Surface::Surface(QWidget* window, const QColor& colour) : window_(window), colour_(colour) {}
 
@@ -73,4 +73,4 @@ void Surface::Painter::drawPicture(int x, int y, const QPixmap& picture) {
     covered_ += where;
 }
 
-} // namespace ui
+} // namespace desktop

@@ -2,7 +2,7 @@
 
 class QCloseEvent;
 
-namespace ui {
+namespace desktop {
 
 // What a close request of the window manager does. Many window managers draw a close button
 // whatever hints a window gives, so a window that must stay refuses the request.
@@ -17,4 +17,4 @@ void answerCloseRequest(CloseRequest policy, QCloseEvent* event);
 // Ends the event loop and with it the program.
 void endProgram();
 
-} // namespace ui
+} // namespace desktop

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/closepolicy.h"
+#include "desktop/closepolicy.h"
 #include "ui/fonts.h"
-#include "ui/settling.h"
+#include "desktop/settling.h"
 
 #include <QChar>
 #include <QString>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
+namespace desktop {
 
 enum class Border {
     SingleNoButtons, // a title bar without any buttons: the child cannot close the window
@@ -29,8 +29,8 @@ struct WindowLayout {
     int clientWidth = 0;
     int clientHeight = 0;
     Border border = Border::SingleNoButtons;
-    QColor colour = clGreen;
-    FontSpec font{};
+    QColor colour = ui::clGreen;
+    ui::FontSpec font{};
     bool keyPreview = false;
     bool inputMethodOff = false;
     bool fixedSize = true;
@@ -46,7 +46,7 @@ struct WindowLayout {
 
 class Surface;
 
-// A top-level window of the program. Its handlers run behind the event boundary of guard(),
+// A top-level window of the program. Its handlers run behind the event boundary of ui::guard(),
 // under names composed from the window's name and the event ("Form10.FormPaint").
 class Window : public QWidget {
     Q_OBJECT
@@ -145,4 +145,4 @@ std::vector<Window*> windows();
 // As at start: no key or button pressed yet.
 void forgetInput();
 
-} // namespace ui
+} // namespace desktop

@@ -1,14 +1,14 @@
-#include "ui/activation.h"
+#include "desktop/activation.h"
 
-#include "ui/frontpolicy.h"
-#include "ui/window.h"
-#include "ui/windowsystem.h"
+#include "desktop/frontpolicy.h"
+#include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <QPointer>
 
 #include <vector>
 
-namespace ui::activation {
+namespace desktop::activation {
 namespace {
 
 // A window system that never exposes a window must not leave a request waiting for longer.
@@ -99,4 +99,4 @@ bool inputSinceRequest() { return state().inputSinceRequest; }
 
 void forgetInput() { state().inputSeen = false; }
 
-} // namespace ui::activation
+} // namespace desktop::activation

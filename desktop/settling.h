@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 // Tells a window manager's settling of a window from repaints. A window manager maps a window,
 // makes it full screen and sizes it to its screen in steps of its own timing, some of them
@@ -27,4 +27,4 @@ private:
     bool repaintAsked_ = false;
 };
 
-} // namespace ui
+} // namespace desktop

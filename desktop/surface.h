@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace ui {
+namespace desktop {
 
 // What a window keeps of the program's own drawing on it. The drawing shows at once without
 // being a paint request of the window, so it never runs the window's paint handler; where the
@@ -68,4 +68,4 @@ private:
     QRegion forgotten_;         // repainted by the window system since the last drawing
 };
 
-} // namespace ui
+} // namespace desktop

@@ -1,16 +1,16 @@
-#include "ui/systemevents.h"
+#include "desktop/systemevents.h"
 
-#include "ui/activation.h"
+#include "desktop/activation.h"
 #include "ui/failure.h"
-#include "ui/stacking.h"
-#include "ui/window.h"
+#include "desktop/stacking.h"
+#include "desktop/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 Window* windowOf(QObject* nativeWindow) {
@@ -54,7 +54,7 @@ void Window::deliverKeyText(const QString& text) {
     if (!key_)
         return;
     for (QChar c : text)
-        guard(ui::handlerName(this, "FormKeyPress"), [&] { key_(c); });
+        ui::guard(ui::handlerName(this, "FormKeyPress"), [&] { key_(c); });
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {
@@ -73,4 +73,4 @@ void watchWindowSystemEvents() {
     }
 }
 
-} // namespace ui
+} // namespace desktop

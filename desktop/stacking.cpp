@@ -1,14 +1,14 @@
-#include "ui/stacking.h"
+#include "desktop/stacking.h"
 
-#include "ui/frontpolicy.h"
-#include "ui/window.h"
-#include "ui/windowsystem.h"
+#include "desktop/frontpolicy.h"
+#include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-namespace ui::stacking {
+namespace desktop::stacking {
 namespace {
 
 // Whether the full-screen window is active over the others, which have not gone back over it
@@ -75,4 +75,4 @@ void becameActive(Window* w) {
         putOthersBackOver();
 }
 
-} // namespace ui::stacking
+} // namespace desktop::stacking

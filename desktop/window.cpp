@@ -1,11 +1,11 @@
-#include "ui/window.h"
+#include "desktop/window.h"
 
-#include "ui/activation.h"
+#include "desktop/activation.h"
 #include "ui/failure.h"
-#include "ui/frontpolicy.h"
-#include "ui/stacking.h"
-#include "ui/surface.h"
-#include "ui/systemevents.h"
+#include "desktop/frontpolicy.h"
+#include "desktop/stacking.h"
+#include "desktop/surface.h"
+#include "desktop/systemevents.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 Qt::WindowFlags flagsFor(Border border) {
@@ -49,7 +49,7 @@ Window::Window(const WindowLayout& layout)
     pal.setColor(QPalette::WindowText, layout.font.colour);
     setPalette(pal);
     if (!layout.font.face.isEmpty())
-        setFont(makeFont(layout.font));
+        setFont(ui::makeFont(layout.font));
     if (layout.fixedSize)
         setFixedSize(layout.clientWidth, layout.clientHeight);
     else
@@ -135,7 +135,7 @@ void Window::onCreate(Handler fn) { create_ = std::move(fn); }
 
 void Window::runCreate() {
     if (create_)
-        guard(ui::handlerName(this, "FormCreate"), create_);
+        ui::guard(ui::handlerName(this, "FormCreate"), create_);
 }
 
 void Window::onActivate(Handler fn) { activate_ = std::move(fn); }
@@ -166,7 +166,7 @@ void Window::changeEvent(QEvent* event) {
     }
     activationUnheard_ = false;
     if (activate_)
-        guard(ui::handlerName(this, "FormActivate"), activate_);
+        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
 }
 
 void Window::paintEvent(QPaintEvent* event) {
@@ -184,8 +184,8 @@ void Window::paintEvent(QPaintEvent* event) {
     if (!paint_ || (settling && ignoresSettling_))
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
-    const ReportsAfterPaint later;
-    guard(ui::handlerName(this, "FormPaint"), paint_);
+    const ui::ReportsAfterPaint later;
+    ui::guard(ui::handlerName(this, "FormPaint"), paint_);
 }
 
 void Window::closeEvent(QCloseEvent* event) { answerCloseRequest(onClose_, event); }
@@ -197,9 +197,9 @@ void Window::mousePressEvent(QMouseEvent* event) {
     const bool unheard = activationUnheard_;
     activationUnheard_ = false;
     if (unheard && isActiveWindow() && activate_)
-        guard(ui::handlerName(this, "FormActivate"), activate_);
+        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
 }
 
 void forgetInput() { activation::forgetInput(); }
 
-} // namespace ui
+} // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QByteArray>
 
@@ -8,7 +8,7 @@
 
 struct xcb_connection_t;
 
-namespace ui::x11 {
+namespace desktop::x11 {
 
 // The window system of an X server, where the program speaks to one; else none.
 std::unique_ptr<WindowSystem> makeWindowSystem();
@@ -19,4 +19,4 @@ std::unique_ptr<WindowSystem> makeWindowSystem(xcb_connection_t* c);
 // owner of _XSETTINGS_S0); empty where none runs or there is no X server.
 QByteArray desktopSettings();
 
-} // namespace ui::x11
+} // namespace desktop::x11

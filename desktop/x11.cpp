@@ -1,4 +1,4 @@
-#include "ui/x11.h"
+#include "desktop/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace ui::x11 {
+namespace desktop::x11 {
 namespace {
 
 xcb_connection_t* connection() {
@@ -212,4 +212,4 @@ std::unique_ptr<WindowSystem> makeWindowSystem(xcb_connection_t* c) {
     return std::make_unique<X11WindowSystem>(c);
 }
 
-} // namespace ui::x11
+} // namespace desktop::x11
