@@ -63,6 +63,7 @@ void destroyWindowSet() {
     destroy(Form2);
     destroy(DRIMOLA);
     Drill = DrillState{};
+    desktop::reset();
 }
 
 } // namespace app

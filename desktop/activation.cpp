@@ -13,6 +13,8 @@ namespace {
 
 // A window system that never exposes a window must not leave a request waiting for longer.
 constexpr int exposureWaitMs = 1000;
+// A window manager that keeps giving the keyboard elsewhere is not answered forever.
+constexpr int answersPerRequest = 3;
 
 struct State {
     QPointer<Window> wanted;
@@ -21,7 +23,7 @@ struct State {
     std::uint64_t requests = 0;
     bool inputSeen = false;
     bool inputSinceRequest = false;
-    std::int64_t carriedOutAt = -1;
+    int answers = 0;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
 };
@@ -35,7 +37,6 @@ void carryOut(Window* w) {
     State& s = state();
     s.waiting = false;
     s.inputSinceRequest = false;
-    s.carriedOutAt = windowSystem().now();
     frontPolicy().activate(w);
 }
 
@@ -44,6 +45,7 @@ void carryOut(Window* w) {
 void request(Window* w) {
     State& s = state();
     s.wanted = w;
+    s.answers = 0;
     const std::uint64_t id = ++s.requests;
     if (w->onScreen()) {
         carryOut(w);
@@ -83,9 +85,23 @@ Window* otherWanted(const Window* w) {
                                                                             : nullptr;
 }
 
-std::int64_t sinceCarriedOut() {
+Window* wanted() {
     const State& s = state();
-    return s.carriedOutAt < 0 ? -1 : windowSystem().now() - s.carriedOutAt;
+    return s.wanted && s.wanted->isVisible() ? s.wanted.data() : nullptr;
+}
+
+bool waiting() { return state().waiting; }
+
+bool answerUnasked(Window* w) {
+    State& s = state();
+    Window* wanted = otherWanted(w);
+    if (wanted == nullptr || s.inputSinceRequest || s.answers >= answersPerRequest ||
+        frontPolicy().bringing(wanted))
+        return false;
+    const int answers = s.answers + 1;
+    request(wanted);
+    state().answers = answers;
+    return true;
 }
 
 void inputPressed() {
@@ -97,6 +113,6 @@ bool inputSeen() { return state().inputSeen; }
 
 bool inputSinceRequest() { return state().inputSinceRequest; }
 
-void forgetInput() { state().inputSeen = false; }
+void reset() { state() = State{}; }
 
 } // namespace desktop::activation

@@ -19,13 +19,21 @@ void exposed(Window* w);
 // w has become active.
 void becameActive(Window* w);
 
+// The window asked for last, if it shows.
+Window* wanted();
+// Whether the last request waits for its window to be on screen.
+bool waiting();
+// w has become active without the program asking for it. Where no key or button has been
+// pressed since the last request was carried out, the window manager chose w of its own
+// accord (mapping it, settling it, answering an older request late): the window asked for
+// last is asked for again, a few times at most for one request. Returns whether it was.
+bool answerUnasked(Window* w);
+
 // The window that had the keyboard before w, if it still shows.
 Window* previousActive(const Window* w);
 // The window asked for last, where it is another than w, shows, and its request is not
 // waiting.
 Window* otherWanted(const Window* w);
-// Milliseconds since the last request was carried out; -1 before the first.
-std::int64_t sinceCarriedOut();
 
 // A key or a button was pressed.
 void inputPressed();
@@ -33,8 +41,8 @@ void inputPressed();
 bool inputSeen();
 // Whether a key or a button has been pressed since the last request was carried out.
 bool inputSinceRequest();
-// As at start: no key or button pressed yet.
-void forgetInput();
+// As at start: no request, no input, no window active yet.
+void reset();
 
 } // namespace activation
 } // namespace desktop

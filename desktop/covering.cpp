@@ -2,11 +2,22 @@
 // it when the screen changes size.
 #include "desktop/window.h"
 
+#include "desktop/surface.h"
+#include "desktop/windowsystem.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 namespace desktop {
+namespace {
+
+// Long enough that the repaint is a picture of its own, not one with the first.
+constexpr int fullScreenRepaintMs = 100;
+
+} // namespace
 
 void Window::showCoveringScreen() {
     covering_ = true;
@@ -16,6 +27,38 @@ void Window::showCoveringScreen() {
     if (QScreen* s = screen())
         coverScreen(s->geometry());
     showFullScreen();
+}
+
+void Window::coverScreenFromBelow() {
+    const Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnBottomHint;
+    overrideWindowFlags(flags);
+    if (QWindow* handle = windowHandle())
+        handle->setFlags(flags);
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (QScreen* s = screen())
+        coverScreen(s->geometry());
+}
+
+void Window::showFirstFullScreenFrame() {
+    const QScreen* s = screen();
+    if (!covering_ || !isFullScreen() || !onScreen() || s == nullptr || size() != s->size()) {
+        fullScreenFrameShown_ = false;
+        return;
+    }
+    if (std::exchange(fullScreenFrameShown_, true))
+        return;
+    // A compositor on a busy machine may lose the first picture of a window that has just
+    // become full screen, and show what is under it (mutter shows its background): once the
+    // window manager has it full screen at its screen's size, it is painted once more, as it
+    // shows already.
+    windowSystem().after(fullScreenRepaintMs, this, [this] {
+        if (surface_ != nullptr) {
+            surface_->showAgain();
+            return;
+        }
+        settling_.step();
+        update();
+    });
 }
 
 void Window::coverScreen(const QRect& screenGeometry) {

@@ -2,6 +2,7 @@
 #include "desktop/window.h"
 
 #include "desktop/activation.h"
+#include "desktop/checkup.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/stacking.h"
 #include "desktop/windowsystem.h"
@@ -25,6 +26,7 @@ void Window::bringToFront() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
     windowSystem().raise(this);
     activation::request(this);
+    checkup::soon();
 }
 
 void Window::showInFront() {
@@ -39,6 +41,7 @@ void Window::keepInFront() {
         return;
     cameToFront();
     frontPolicy().putInFront(this);
+    checkup::soon();
 }
 
 void Window::setVisible(bool visible) {

@@ -15,9 +15,13 @@ public:
     // Puts a showing window over the others without asking for the keyboard; a window
     // manager that grants no raise may make it active all the same.
     virtual void putInFront(Window* w);
-    // The window manager has made w active. Returns whether that was its own choice, answered
-    // here: the program hears nothing of it.
-    virtual bool activated(Window*) { return false; }
+    // The window manager has made w active: whether the policy asked for that.
+    virtual bool askedFor(Window*) { return false; }
+    // Whether w is still on its way to the front at the policy's asking.
+    virtual bool bringing(const Window*) const { return false; }
+    // Whether windows come to the front by the usual raise and activation requests, whose
+    // answers the program checks (see checkup.h).
+    virtual bool takesRequests() const { return true; }
     // Whether a window the window manager maps comes over the others only as it becomes
     // active, rather than as it shows.
     virtual bool mapsActive() const { return false; }

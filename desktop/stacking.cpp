@@ -1,5 +1,6 @@
 #include "desktop/stacking.h"
 
+#include "desktop/checkup.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
@@ -30,12 +31,7 @@ void putOthersBackOver() {
     FrontPolicy& policy = frontPolicy();
     for (Window* window : othersByFront())
         policy.putInFront(window);
-}
-
-bool anyCovering() {
-    const std::vector<Window*> all = windows();
-    return std::any_of(all.begin(), all.end(),
-                       [](const Window* w) { return w->covering() && w->isVisible(); });
+    checkup::soon();
 }
 
 } // namespace
@@ -54,8 +50,11 @@ void keepOthersOver(const Window* w) {
 
 void shown(Window* w) {
     // Showing a window deletes its transient mark: it is set again for each showing.
-    if (!w->covering() && anyCovering())
-        windowSystem().markTransient(w);
+    if (w->covering())
+        return;
+    for (Window* window : windows())
+        if (window->covering() && window->isVisible())
+            checkup::shownOver(w, window);
 }
 
 void mapped(Window* w) {
@@ -74,5 +73,7 @@ void becameActive(Window* w) {
     if (std::exchange(othersCovered, false))
         putOthersBackOver();
 }
+
+void reset() { othersCovered = false; }
 
 } // namespace desktop::stacking

@@ -19,6 +19,8 @@ void shown(Window* w);
 void mapped(Window* w);
 // w has become active.
 void becameActive(Window* w);
+// As at start.
+void reset();
 
 } // namespace stacking
 } // namespace desktop

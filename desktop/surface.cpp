@@ -50,6 +50,11 @@ void Surface::show(QPainter& painter, const QRegion& painted) const {
     }
 }
 
+void Surface::showAgain() {
+    own_ = QRegion(window_->rect());
+    window_->update();
+}
+
 QRegion Surface::takeForgotten() { return std::exchange(forgotten_, QRegion()); }
 
 Surface::Painter::Painter(Surface& surface, const QRegion& clip)

@@ -31,6 +31,10 @@ public:
     // Shows the kept drawing on the window.
     void show(QPainter& painter, const QRegion& painted) const;
 
+    // Paints the whole window again with the drawing kept: a paint of the program's own, not
+    // a request of the window system.
+    void showAgain();
+
     // The regions forgotten since the last call: the drawing there needs doing again.
     QRegion takeForgotten();
 

@@ -1,6 +1,5 @@
 #include "desktop/weston.h"
 
-#include "desktop/activation.h"
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
 
@@ -15,10 +14,6 @@ namespace {
 
 // A window that Weston never makes active must not hold the others back for longer.
 constexpr int activationWaitMs = 1000;
-// Weston makes a window active when its first picture reaches it, perhaps after a later
-// request for another window; an activation this soon after a request, with no input between,
-// is taken for that and the request is made again.
-constexpr int firstPictureLagMs = 1000;
 
 // The windows go to the front one at a time, each once the one before it has become active:
 // Weston activates them in the order their first pictures reach it, not the order they were
@@ -31,25 +26,23 @@ public:
     // Weston puts an active full-screen window over all others, and the next window it
     // activates only just over it: the others go back in front as that happens.
     bool keepsActiveFullScreenOver() const override { return false; }
+    bool takesRequests() const override { return false; }
 
-    bool activated(Window* w) override {
-        const bool expected = waiting(w);
+    // Weston makes a window active when its first picture reaches it, perhaps after a later
+    // request for another window: only the one it was asked to put in front is expected.
+    bool askedFor(Window* w) override {
+        const bool expected = bringing(w);
         // The window Weston was asked to put in front has come: the next one goes.
         if (current_ == w)
             next();
-        Window* wanted = activation::otherWanted(w);
-        const std::int64_t since = activation::sinceCarriedOut();
-        if (expected || wanted == nullptr || activation::inputSinceRequest() || since < 0 ||
-            since >= firstPictureLagMs || waiting(wanted))
-            return false;
-        activation::request(wanted);
-        return true;
+        return expected;
+    }
+
+    bool bringing(const Window* w) const override {
+        return current_ == w || std::find(queue_.begin(), queue_.end(), w) != queue_.end();
     }
 
 private:
-    bool waiting(const Window* w) const {
-        return current_ == w || std::find(queue_.begin(), queue_.end(), w) != queue_.end();
-    }
 
     void toFront(Window* w) {
         std::erase_if(queue_, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });

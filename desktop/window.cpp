@@ -1,6 +1,7 @@
 #include "desktop/window.h"
 
 #include "desktop/activation.h"
+#include "desktop/checkup.h"
 #include "ui/failure.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/stacking.h"
@@ -99,6 +100,7 @@ void Window::resizeEvent(QResizeEvent* event) {
     // Rows that a window gains when it loses its frame must be painted too.
     settling_.step();
     update();
+    showFirstFullScreenFrame();
 }
 
 void Window::showEvent(QShowEvent* event) {
@@ -118,6 +120,7 @@ void Window::exposureHandled() {
     if (mapped)
         stacking::mapped(this);
     activation::exposed(this);
+    showFirstFullScreenFrame();
 }
 
 std::vector<Window*> windows() {
@@ -146,22 +149,22 @@ void Window::onKeyPress(KeyHandler fn) { key_ = std::move(fn); }
 
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
         settling_.step();
+        showFirstFullScreenFrame();
+    }
     if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
         return;
     activation::becameActive(this);
     stacking::becameActive(this);
-    if (frontPolicy().activated(this))
-        return;
-    // Before any input, an activation is a window manager settling the program's windows
-    // of its own accord (GNOME Shell and KWin activate a full-screen window again some time
-    // after mapping it): the program's last request wins. A click that activates the window
-    // as the first input of all is heard with its press.
-    if (ignoresSettling_ && !activation::inputSeen()) {
+    // An activation the program did not ask for, with no input since its last request, is
+    // the window manager's own doing (mapping a window, settling a full-screen one, answering
+    // an older request late): the program's last request wins. Before any input at all, a
+    // window that ignores settling hears none of its activations. A click that activates the
+    // window is heard with its press, which may come after the activation.
+    if ((!frontPolicy().askedFor(this) && activation::answerUnasked(this)) ||
+        (ignoresSettling_ && !activation::inputSeen())) {
         activationUnheard_ = true;
-        if (Window* wanted = activation::otherWanted(this))
-            activation::request(wanted);
         return;
     }
     activationUnheard_ = false;
@@ -196,10 +199,19 @@ void Window::mousePressEvent(QMouseEvent* event) {
     // first, the activation that follows is heard by itself.
     const bool unheard = activationUnheard_;
     activationUnheard_ = false;
-    if (unheard && isActiveWindow() && activate_)
+    if (!unheard)
+        return;
+    // The keyboard may have been asked back for the window wanted before as this window
+    // became active: the child's click takes it here again.
+    activation::request(this);
+    if (isActiveWindow() && activate_)
         ui::guard(ui::handlerName(this, "FormActivate"), activate_);
 }
 
-void forgetInput() { activation::forgetInput(); }
+void reset() {
+    activation::reset();
+    stacking::reset();
+    checkup::reset();
+}
 
 } // namespace desktop

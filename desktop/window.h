@@ -68,6 +68,9 @@ public:
     // program's other windows stay above it.
     void showCoveringScreen();
     bool covering() const { return covering_; }
+    // Gives up the full-screen state for the screen's size, kept below the program's other
+    // windows: for a window manager that keeps a full-screen window over them however asked.
+    void coverScreenFromBelow();
     // Restores the window if minimized, raises it and asks for it to become active. The last
     // request wins, whatever order the window system maps and exposes windows in. A hidden
     // window stays as it is.
@@ -120,6 +123,7 @@ protected:
 private:
     void coverScreen(const QRect& screenGeometry);
     void followScreens();
+    void showFirstFullScreenFrame();
 
     QString name_;
     Border border_;
@@ -128,6 +132,7 @@ private:
     QPoint home_; // the layout's frame position
     bool covering_ = false;
     bool followingScreens_ = false;
+    bool fullScreenFrameShown_ = false;
     bool ignoresSettling_;
     Settling settling_;
     bool exposed_ = false;
@@ -142,7 +147,8 @@ private:
 // The program's windows, in the order they were created.
 std::vector<Window*> windows();
 
-// As at start: no key or button pressed yet.
-void forgetInput();
+// As at start: no request, no key or button pressed, nothing checked or mended yet. The
+// window set goes with it.
+void reset();
 
 } // namespace desktop

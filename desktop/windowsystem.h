@@ -5,11 +5,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QObject;
 class QWidget;
 
 namespace desktop {
+
+// What the window manager reports it has done with the program's windows.
+struct Arrangement {
+    // Whether the window manager reports its stacking at all; where it does not, nothing
+    // below counts.
+    bool known = false;
+    // The program's mapped windows, bottom to top; null for a panel or task bar of the
+    // desktop, which stands where it is in the order.
+    std::vector<QWidget*> stacking;
+    // The program's window with the keyboard; null where none of them has it.
+    QWidget* active = nullptr;
+};
 
 // What the program asks of the window system beyond Qt's own calls, and the clock its waits
 // run on. What it hears back (exposures, activations, changes of state) comes as Qt's events.
@@ -26,12 +39,20 @@ public:
     // Asks for activation as a pager or task bar does: granted even to a program that holds
     // no recent input (a second launch hands its activation to the first).
     virtual void activateAsPager(QWidget* window) = 0;
+    // Raises a shown window as a pager does, through the window manager: granted where a
+    // program's own raise is not.
+    virtual void raiseAsPager(QWidget* window) = 0;
     // Unmaps a shown window and maps it again where it is.
     virtual void mapAgain(QWidget* window) = 0;
     // Marks a shown window as a transient of its whole window group: window managers keep it
     // above the group's other windows, and a full-screen window of the group in its
     // full-screen layer while it is active. Showing a window again deletes the mark.
     virtual void markTransient(QWidget* window) = 0;
+    // Marks a shown window as a transient of another one: window managers keep it above that
+    // window, a full-screen one too, and count it as that window's while it is active.
+    virtual void markTransientFor(QWidget* window, QWidget* parent) = 0;
+    // What the window manager reports it has done.
+    virtual Arrangement arrangement() = 0;
     // The window manager's name, empty where there is none. Cheap: a window system asks once
     // and again only when the window manager changes.
     virtual QString windowManager() = 0;
@@ -49,8 +70,11 @@ public:
     void raise(QWidget* window) override;
     void activate(QWidget* window) override;
     void activateAsPager(QWidget* window) override;
+    void raiseAsPager(QWidget* window) override { raise(window); }
     void mapAgain(QWidget*) override {}
     void markTransient(QWidget*) override {}
+    void markTransientFor(QWidget*, QWidget*) override {}
+    Arrangement arrangement() override { return {}; }
     QString windowManager() override { return {}; }
     std::int64_t now() override;
     void after(int ms, QObject* context, std::function<void()> fn) override;

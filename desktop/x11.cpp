@@ -1,6 +1,7 @@
 #include "desktop/x11.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPoint>
@@ -9,9 +10,12 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace desktop::x11 {
 namespace {
@@ -79,21 +83,90 @@ void markTransient(xcb_connection_t* c, QWidget* window) {
     xcb_flush(c);
 }
 
-void activateAsPager(xcb_connection_t* c, QWidget* window) {
+// A message to the window manager about one of the program's windows, from a pager: window
+// managers grant a pager what they may refuse the program itself.
+void tellWindowManager(xcb_connection_t* c, QWidget* window, const char* message,
+                       std::uint32_t detail = 0) {
     if (window->windowHandle() == nullptr)
         return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = atom(c, "_NET_ACTIVE_WINDOW");
+    event.type = atom(c, message);
     event.data.data32[0] = 2; // source: a pager
     event.data.data32[1] = XCB_CURRENT_TIME;
+    event.data.data32[2] = detail;
     const xcb_window_t root = rootOf(c);
     xcb_send_event(c, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(c);
+}
+
+void activateAsPager(xcb_connection_t* c, QWidget* window) {
+    tellWindowManager(c, window, "_NET_ACTIVE_WINDOW");
+}
+
+void raiseAsPager(xcb_connection_t* c, QWidget* window) {
+    // No sibling (data32[1]), the window on top of its layer (Above).
+    tellWindowManager(c, window, "_NET_RESTACK_WINDOW", XCB_STACK_MODE_ABOVE);
+}
+
+void markTransientFor(xcb_connection_t* c, QWidget* window, QWidget* parent) {
+    if (window->windowHandle() == nullptr || parent->windowHandle() == nullptr)
+        return;
+    const auto id = static_cast<xcb_window_t>(parent->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
+    xcb_flush(c);
+}
+
+// A property that holds a list of windows or atoms.
+std::vector<std::uint32_t> listProperty(xcb_connection_t* c, xcb_window_t window,
+                                        xcb_atom_t property, xcb_atom_t type) {
+    // A list longer than 64 KiB would be no window manager's.
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, 0, 64 * 1024 / 4), nullptr);
+    std::vector<std::uint32_t> result;
+    if (reply != nullptr && reply->type == type && reply->format == 32) {
+        const auto* items = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        result.assign(items, items + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return result;
+}
+
+Arrangement arrangement(xcb_connection_t* c) {
+    const xcb_window_t root = rootOf(c);
+    Arrangement result;
+    // Window managers that do not keep the list leave the property out: nothing is known.
+    const xcb_atom_t listAtom = atom(c, "_NET_CLIENT_LIST_STACKING");
+    xcb_get_property_reply_t* present = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, listAtom, XCB_ATOM_WINDOW, 0, 0), nullptr);
+    result.known = present != nullptr && present->type == XCB_ATOM_WINDOW;
+    std::free(present);
+    if (!result.known)
+        return result;
+    std::map<xcb_window_t, QWidget*> own;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() != nullptr && top->isVisible())
+            own[static_cast<xcb_window_t>(top->winId())] = top;
+    const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
+    for (const xcb_window_t id : listProperty(c, root, listAtom, XCB_ATOM_WINDOW)) {
+        if (const auto it = own.find(id); it != own.end()) {
+            result.stacking.push_back(it->second);
+            continue;
+        }
+        const std::vector<std::uint32_t> types = listProperty(c, id, typeAtom, XCB_ATOM_ATOM);
+        if (std::find(types.begin(), types.end(), dock) != types.end())
+            result.stacking.push_back(nullptr);
+    }
+    const xcb_window_t active = windowProperty(c, root, atom(c, "_NET_ACTIVE_WINDOW"));
+    if (const auto it = own.find(active); it != own.end())
+        result.active = it->second;
+    return result;
 }
 
 // The name on the window manager's check window: asked once, and again when the check window
@@ -158,6 +231,11 @@ public:
     explicit X11WindowSystem(xcb_connection_t* c) : c_(c), windowManager_(c) {}
 
     void activateAsPager(QWidget* window) override { x11::activateAsPager(c_, window); }
+    void raiseAsPager(QWidget* window) override { x11::raiseAsPager(c_, window); }
+    void markTransientFor(QWidget* window, QWidget* parent) override {
+        x11::markTransientFor(c_, window, parent);
+    }
+    Arrangement arrangement() override { return x11::arrangement(c_); }
     void mapAgain(QWidget* window) override { x11::mapAgain(c_, window); }
     void markTransient(QWidget* window) override { x11::markTransient(c_, window); }
     QString windowManager() override { return windowManager_.get(); }

@@ -196,7 +196,7 @@ private slots:
         desktop::Window* target = windowNamed(window);
         target->show();
         QVERIFY(QTest::qWaitForWindowExposed(target));
-        target->activateWindow();
+        target->bringToFront();
         QVERIFY(QTest::qWaitForWindowActive(target));
         QList<QWidget*> focusable{target};
         for (QWidget* w : target->findChildren<QWidget*>())

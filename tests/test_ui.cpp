@@ -627,9 +627,9 @@ private slots:
 
     // Before any input, a window manager's own activation of the backdrop is not heard and the
     // program's last request wins; a first click on it is heard with its press; after input
-    // every activation is heard.
+    // since the last request every activation is heard.
     void activationsBeforeAnyInputAreTheWindowManagers() {
-        desktop::forgetInput();
+        desktop::reset();
         desktop::Window backdrop({.name = "B",
                              .caption = "B",
                              .clientWidth = 60,
@@ -651,9 +651,10 @@ private slots:
         QTest::mouseRelease(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         drill->bringToFront();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
+        QTest::mouseClick(drill->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         backdrop.activateWindow();
         QTRY_COMPARE(heard, 2);
-        desktop::forgetInput();
+        desktop::reset();
     }
 
     // Raising without activation keeps the keyboard where it is and counts in the front order.

@@ -32,11 +32,11 @@ const WindowManagerTraits weston{
 // window manager's settling nor its activations before any input, and ordinary windows.
 struct Windows {
     Windows() {
-        desktop::forgetInput();
+        desktop::reset();
         backdrop.onActivate([this] { ++backdropHeard; });
         backdrop.onPaint([this] { ++backdropPaints; });
     }
-    ~Windows() { desktop::forgetInput(); }
+    ~Windows() { desktop::reset(); }
 
     static std::unique_ptr<desktop::Window> make(const QString& name, int left) {
         return std::make_unique<desktop::Window>(desktop::WindowLayout{
@@ -231,6 +231,141 @@ private slots:
         wm.advance(0);
         QCOMPARE(wm.raises, QStringList());
         QCOMPARE(activeWindow(), w.board.get());
+    }
+
+    // Whatever a window manager does with the program's requests, the program reads what it
+    // did and mends it with what the window manager grants: the drill's windows over the
+    // backdrop and the keyboard in the window asked for last. Where nothing else is granted,
+    // the backdrop gives up its full-screen state and goes below the others.
+    void whatTheWindowManagerRefusedIsMended_data() {
+        QTest::addColumn<WindowManagerTraits>("traits");
+        QTest::addColumn<QString>("keyboard");
+        // Focus-stealing prevention at its strictest grants a pager what it refuses the
+        // program; it gave the keyboard to the backdrop and keeps it over all.
+        QTest::newRow("strict focus-stealing prevention")
+            << WindowManagerTraits{.name = "Strict",
+                                   .keepsTransientsOver = false,
+                                   .fullScreenOverAllWhileActive = true,
+                                   .refusesRequestsBeforeInput = true}
+            << "Main";
+        // One that grants nothing at all leaves the keyboard where it is.
+        QTest::newRow("grants nothing")
+            << WindowManagerTraits{.name = "Deaf",
+                                   .grantsRequests = false,
+                                   .keepsTransientsOver = false,
+                                   .fullScreenOverAllWhileActive = true,
+                                   .keepsTransientsForOver = false}
+            << "Backdrop";
+    }
+
+    void whatTheWindowManagerRefusedIsMended() {
+        QFETCH(WindowManagerTraits, traits);
+        QFETCH(QString, keyboard);
+        FakeWindowManager wm(traits);
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        wm.advance(0);
+        wm.activateOnItsOwn(&w.backdrop);
+        wm.advance(0);
+        QCOMPARE(wm.stacking().last(), QStringLiteral("Backdrop"));
+        wm.advance(10000);
+        QCOMPARE(activeWindow()->objectName(), keyboard);
+        QCOMPARE(wm.stacking().size(), 3);
+        QCOMPARE(wm.stacking().first(), QStringLiteral("Backdrop"));
+        QCOMPARE(w.backdropHeard, 0);
+        // Mended once, not again and again.
+        const qsizetype raises = wm.raises.size();
+        wm.advance(60000);
+        QCOMPARE(wm.raises.size(), raises);
+    }
+
+    // A window manager that focuses every window it maps, whatever the program asks, gives
+    // the keyboard to a window as its first picture arrives, perhaps after the drill was
+    // asked for: the drill takes it back, and a click takes it where the child clicked,
+    // whichever of the press and the activation comes first.
+    void theKeyboardComesBackToTheWindowAskedFor_data() {
+        QTest::addColumn<int>("pictureDelay");
+        QTest::newRow("picture at once") << 0;
+        QTest::newRow("picture late") << 300;
+        QTest::newRow("picture very late") << 900;
+    }
+
+    void theKeyboardComesBackToTheWindowAskedFor() {
+        QFETCH(int, pictureDelay);
+        FakeWindowManager wm({.name = "Eager", .focusesEveryMappedWindow = true});
+        Windows w;
+        wm.setPictureDelay(w.chooser.get(), pictureDelay);
+        wm.setPictureDelay(&w.backdrop, pictureDelay / 2);
+        w.main->showInFront();
+        w.backdrop.showCoveringScreen();
+        w.chooser->showInFront();
+        w.main->bringToFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking().first(), QStringLiteral("Backdrop"));
+        QCOMPARE(w.backdropHeard, 0);
+        // The child's click: the window manager's activation first, then the press.
+        wm.activateOnItsOwn(w.chooser.get());
+        press(w.chooser.get());
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        // The press first.
+        press(w.main.get());
+        wm.activateOnItsOwn(w.main.get());
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+    }
+
+    // A task bar that stays over a full-screen window that is not active goes under the
+    // backdrop while the drill is active: the drill's windows are marked as the backdrop's
+    // own transients.
+    void aTaskBarStaysUnderTheBackdrop() {
+        FakeWindowManager wm({.name = "Panelled",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .panelOverInactiveFullScreen = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.board->showInFront();
+        w.main->bringToFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main"}));
+        // A window shown later is marked too.
+        w.chooser->showInFront();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
+    }
+
+    // A compositor may lose the first picture of a window that has just become full screen:
+    // the backdrop paints once more once it is full screen at its screen's size, mapped late
+    // or not, and its paint handler hears none of it.
+    void theFirstFullScreenPictureReachesTheScreen_data() {
+        QTest::addColumn<bool>("mapsLate");
+        QTest::newRow("mapped at once") << false;
+        QTest::newRow("mapped late") << true;
+    }
+
+    void theFirstFullScreenPictureReachesTheScreen() {
+        QFETCH(bool, mapsLate);
+        FakeWindowManager wm({.name = "Mutter",
+                              .mapsFullScreenLate = mapsLate,
+                              .losesFirstFullScreenFrame = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        wm.advance(1000);
+        if (mapsLate) {
+            wm.mapHeld(&w.backdrop);
+            wm.advance(1000);
+        }
+        QVERIFY(wm.showsPicture(&w.backdrop));
+        QCOMPARE(w.backdropPaints, 0);
     }
 
     // Weston grants no request; it activates each window as its first picture arrives, in

@@ -5,10 +5,12 @@
 #include "desktop/window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace testing {
 namespace {
@@ -19,8 +21,33 @@ const char showWithoutActivating[] = "_q_showWithoutActivating";
 
 } // namespace
 
+// Sees the input the person at the screen gives and the pictures windows paint.
+class FakeWindowManager::Watch : public QObject {
+public:
+    explicit Watch(FakeWindowManager& wm) : wm_(wm) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            wm_.input_ = true;
+            break;
+        case QEvent::Paint:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                wm_.painted(static_cast<QWidget*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    FakeWindowManager& wm_;
+};
+
 FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
-    : traits_(std::move(traits)), previous_(&desktop::windowSystem()), now_(previous_->now()) {
+    : traits_(std::move(traits)), previous_(&desktop::windowSystem()), now_(previous_->now()),
+      watch_(std::make_unique<Watch>(*this)) {
     desktop::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
     // Windows already on screen are mapped, in the order they were made.
@@ -76,7 +103,7 @@ void FakeWindowManager::map(QWidget* w) {
             if (window && mapped(window))
                 makeActive(window);
         });
-    if (!traits_.activatesOnMap)
+    if (!traits_.activatesOnMap && !traits_.focusesEveryMappedWindow)
         return;
     const auto delay = pictureDelay_.find(w);
     after(delay != pictureDelay_.end() ? delay->second : 0, w, [this, window] {
@@ -88,6 +115,8 @@ void FakeWindowManager::map(QWidget* w) {
 void FakeWindowManager::unmap(QWidget* w) {
     std::erase_if(stack_, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
     transient_.erase(w);
+    firstFrameLost_.erase(w);
+    pictureShown_.erase(w);
     if (active_ == w) {
         // The keyboard goes to a window of the window manager's choosing: the topmost.
         active_ = nullptr;
@@ -98,7 +127,7 @@ void FakeWindowManager::unmap(QWidget* w) {
 
 void FakeWindowManager::raise(QWidget* window) {
     raises.append(window->objectName());
-    if (!traits_.grantsRequests || !mapped(window))
+    if (!grants() || !mapped(window))
         return;
     toTop(window);
     // Raised while a full-screen window is active over all, it goes only just under it.
@@ -110,7 +139,7 @@ void FakeWindowManager::raise(QWidget* window) {
 }
 
 void FakeWindowManager::activate(QWidget* window) {
-    if (!traits_.grantsRequests)
+    if (!grants())
         return;
     // The window becomes active some time after the request, as on every X server.
     QPointer<QWidget> w(window);
@@ -128,7 +157,40 @@ void FakeWindowManager::mapAgain(QWidget* window) {
     map(window);
 }
 
-void FakeWindowManager::markTransient(QWidget* window) { transient_.insert(window); }
+void FakeWindowManager::activateAsPager(QWidget* window) {
+    if (!traits_.grantsRequests)
+        return;
+    QPointer<QWidget> w(window);
+    after(0, window, [this, w] {
+        if (w)
+            makeActive(w);
+    });
+}
+
+void FakeWindowManager::raiseAsPager(QWidget* window) {
+    raises.append(window->objectName());
+    if (traits_.grantsRequests && mapped(window))
+        toTop(window);
+}
+
+void FakeWindowManager::markTransient(QWidget* window) { transient_[window] = nullptr; }
+
+void FakeWindowManager::markTransientFor(QWidget* window, QWidget* parent) {
+    transient_[window] = parent;
+}
+
+void FakeWindowManager::painted(QWidget* w) {
+    if (!traits_.losesFirstFullScreenFrame || !mapped(w))
+        return;
+    const QScreen* screen = w->screen();
+    if (!w->isFullScreen() || screen == nullptr || w->size() != screen->size()) {
+        firstFrameLost_.erase(w);
+        pictureShown_.erase(w);
+        return;
+    }
+    if (!firstFrameLost_.insert(w).second)
+        pictureShown_.insert(w);
+}
 
 void FakeWindowManager::after(int ms, QObject* context, std::function<void()> fn) {
     due_.push_back({now_ + std::max(ms, 0), ++order_, context, std::move(fn)});
@@ -207,31 +269,68 @@ void FakeWindowManager::activateOnItsOwn(QWidget* window) { makeActive(window); 
 
 void FakeWindowManager::setPictureDelay(QWidget* window, int ms) { pictureDelay_[window] = ms; }
 
-QStringList FakeWindowManager::stacking() const {
-    QList<QWidget*> plain;
-    QList<QWidget*> transients;
+std::vector<QWidget*> FakeWindowManager::shown() const {
+    const auto transientOf = [this](const QWidget* w) {
+        const auto it = transient_.find(w);
+        return it != transient_.end() ? std::optional(it->second) : std::nullopt;
+    };
     QWidget* fullScreen = nullptr;
-    for (const QPointer<QWidget>& w : stack_) {
-        if (!w)
-            continue;
-        if (w->windowState().testFlag(Qt::WindowFullScreen) && w == active_)
+    for (const QPointer<QWidget>& w : stack_)
+        if (w && w->windowState().testFlag(Qt::WindowFullScreen) &&
+            (w == active_ || (active_ && transientOf(active_) == std::optional<const QWidget*>(w))))
             fullScreen = w;
-        else if (traits_.keepsTransientsOver && transient_.count(w) != 0)
-            transients.append(w);
+    // A window kept below the others goes under them all.
+    std::vector<QWidget*> plain;
+    for (const QPointer<QWidget>& w : stack_)
+        if (w && w != fullScreen && w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
+            plain.push_back(w);
+    std::vector<QWidget*> transients;
+    for (const QPointer<QWidget>& w : stack_) {
+        if (!w || w == fullScreen || w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
+            continue;
+        if (traits_.keepsTransientsOver && transientOf(w) == std::optional<const QWidget*>(nullptr))
+            transients.push_back(w);
         else
-            plain.append(w);
+            plain.push_back(w);
     }
-    // An active full-screen window is in a layer of its own, over the ordinary windows.
-    QList<QWidget*> shown = plain;
+    // The task bar over the ordinary windows; an active full-screen window in a layer of its
+    // own over them.
+    std::vector<QWidget*> shown = plain;
+    if (traits_.panelOverInactiveFullScreen)
+        shown.push_back(nullptr);
     if (fullScreen != nullptr && !traits_.fullScreenOverAllWhileActive)
-        shown.append(fullScreen);
-    shown.append(transients);
+        shown.push_back(fullScreen);
+    shown.insert(shown.end(), transients.begin(), transients.end());
     if (fullScreen != nullptr && traits_.fullScreenOverAllWhileActive)
-        shown.append(fullScreen);
+        shown.push_back(fullScreen);
+    if (!traits_.keepsTransientsForOver)
+        return shown;
+    // A transient of one window stays over it, in the same layer, in the order they had.
+    for (QWidget* parent : std::vector<QWidget*>(shown)) {
+        std::vector<QWidget*> under;
+        for (QWidget* w : shown) {
+            if (w == parent)
+                break;
+            if (w != nullptr && transientOf(w) == std::optional<const QWidget*>(parent))
+                under.push_back(w);
+        }
+        std::erase_if(shown, [&under](QWidget* w) {
+            return std::find(under.begin(), under.end(), w) != under.end();
+        });
+        shown.insert(std::find(shown.begin(), shown.end(), parent) + 1, under.begin(), under.end());
+    }
+    return shown;
+}
+
+QStringList FakeWindowManager::stacking() const {
     QStringList names;
-    for (const QWidget* w : shown)
-        names.append(w->objectName());
+    for (const QWidget* w : shown())
+        names.append(w != nullptr ? w->objectName() : QStringLiteral("Panel"));
     return names;
+}
+
+desktop::Arrangement FakeWindowManager::arrangement() {
+    return {.known = true, .stacking = shown(), .active = active_};
 }
 
 } // namespace testing

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -33,6 +34,21 @@ struct WindowManagerTraits {
     bool keepsTransientsOver = true;
     // Keeps an active full-screen window over all others, transient or not (mutter).
     bool fullScreenOverAllWhileActive = false;
+    // Focus-stealing prevention at its strictest: grants a program that has had no input no
+    // raise and no activation of its own (it marks the window as wanting attention), only a
+    // pager's.
+    bool refusesRequestsBeforeInput = false;
+    // Gives the keyboard to every window it maps, whatever the program asks.
+    bool focusesEveryMappedWindow = false;
+    // Keeps a transient of one window over that window (every window manager but the
+    // simplest).
+    bool keepsTransientsForOver = true;
+    // Runs a task bar that stays over a full-screen window unless that window, or a
+    // transient of it, is active.
+    bool panelOverInactiveFullScreen = false;
+    // Loses the first picture of a window that has just become full screen at its screen's
+    // size (a compositor on a busy machine): the screen shows it only once it paints again.
+    bool losesFirstFullScreenFrame = false;
 };
 
 // A window manager on the offscreen platform: it takes the program's requests and decides
@@ -45,9 +61,12 @@ public:
 
     void raise(QWidget* window) override;
     void activate(QWidget* window) override;
-    void activateAsPager(QWidget* window) override { activate(window); }
+    void activateAsPager(QWidget* window) override;
+    void raiseAsPager(QWidget* window) override;
     void mapAgain(QWidget* window) override;
     void markTransient(QWidget* window) override;
+    void markTransientFor(QWidget* window, QWidget* parent) override;
+    desktop::Arrangement arrangement() override;
     QString windowManager() override { return traits_.name; }
     std::int64_t now() override { return now_; }
     void after(int ms, QObject* context, std::function<void()> fn) override;
@@ -65,8 +84,11 @@ public:
     // Moves the clock on, running what comes due and the events it brings.
     void advance(std::int64_t ms);
 
-    // The mapped windows as they show, bottom to top, by object name.
+    // The mapped windows as they show, bottom to top, by object name; the task bar as
+    // "Panel".
     QStringList stacking() const;
+    // Whether the screen shows the window's picture (see losesFirstFullScreenFrame).
+    bool showsPicture(const QWidget* window) const { return pictureShown_.count(window) != 0; }
     QWidget* active() const { return active_; }
     // Every window made active, in order, by object name.
     QStringList activations;
@@ -83,7 +105,11 @@ private:
         std::function<void()> fn;
     };
 
+    class Watch;
     bool mapped(const QWidget* w) const;
+    bool grants() const { return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_); }
+    void painted(QWidget* w);
+    std::vector<QWidget*> shown() const;
     void map(QWidget* w);
     void unmap(QWidget* w);
     void toTop(QWidget* w);
@@ -94,7 +120,12 @@ private:
     desktop::WindowSystem* previous_;
     std::int64_t now_;
     std::vector<QPointer<QWidget>> stack_; // mapped, bottom to top
-    std::set<const QWidget*> transient_;
+    // Transients by the window they belong to; null for the whole group.
+    std::map<const QWidget*, const QWidget*> transient_;
+    std::set<const QWidget*> firstFrameLost_;
+    std::set<const QWidget*> pictureShown_;
+    bool input_ = false;
+    std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;
     std::vector<QPointer<QWidget>> held_;
     std::map<const QWidget*, int> pictureDelay_;
