@@ -15,6 +15,11 @@ namespace {
 constexpr int exposureWaitMs = 1000;
 // A window manager that keeps giving the keyboard elsewhere is not answered forever.
 constexpr int answersPerRequest = 3;
+// A window manager gives the keyboard to a window it maps as the window's first picture
+// reaches it, up to most of a second late; later, an activation with no input to the
+// program is a person's choice through the desktop (a task bar, a key of the window
+// manager's own).
+constexpr int firstPictureLagMs = 1000;
 
 struct State {
     QPointer<Window> wanted;
@@ -23,6 +28,7 @@ struct State {
     std::uint64_t requests = 0;
     bool inputSeen = false;
     bool inputSinceRequest = false;
+    std::int64_t carriedOutAt = -1;
     int answers = 0;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
@@ -37,6 +43,7 @@ void carryOut(Window* w) {
     State& s = state();
     s.waiting = false;
     s.inputSinceRequest = false;
+    s.carriedOutAt = windowSystem().now();
     frontPolicy().activate(w);
 }
 
@@ -96,6 +103,7 @@ bool answerUnasked(Window* w) {
     State& s = state();
     Window* wanted = otherWanted(w);
     if (wanted == nullptr || s.inputSinceRequest || s.answers >= answersPerRequest ||
+        s.carriedOutAt < 0 || windowSystem().now() - s.carriedOutAt >= firstPictureLagMs ||
         frontPolicy().bringing(wanted))
         return false;
     const int answers = s.answers + 1;

@@ -23,10 +23,11 @@ void becameActive(Window* w);
 Window* wanted();
 // Whether the last request waits for its window to be on screen.
 bool waiting();
-// w has become active without the program asking for it. Where no key or button has been
-// pressed since the last request was carried out, the window manager chose w of its own
-// accord (mapping it, settling it, answering an older request late): the window asked for
-// last is asked for again, a few times at most for one request. Returns whether it was.
+// w has become active without the program asking for it. Where that comes within a second of
+// the last request being carried out, with no key or button pressed since, the window
+// manager chose w of its own accord (mapping it, answering an older request late): the window
+// asked for last is asked for again, a few times at most for one request. Returns whether it
+// was.
 bool answerUnasked(Window* w);
 
 // The window that had the keyboard before w, if it still shows.

@@ -157,11 +157,12 @@ void Window::changeEvent(QEvent* event) {
         return;
     activation::becameActive(this);
     stacking::becameActive(this);
-    // An activation the program did not ask for, with no input since its last request, is
-    // the window manager's own doing (mapping a window, settling a full-screen one, answering
-    // an older request late): the program's last request wins. Before any input at all, a
-    // window that ignores settling hears none of its activations. A click that activates the
-    // window is heard with its press, which may come after the activation.
+    // An activation the program did not ask for, soon after its last request and with no
+    // input since, is the window manager's own doing: the program's last request wins (see
+    // activation::answerUnasked). Before any input at all, a window that ignores settling
+    // hears none of its activations (GNOME Shell and KWin activate a full-screen window again
+    // some time after mapping it). A click that activates the window is heard with its press,
+    // which may come after the activation.
     if ((!frontPolicy().askedFor(this) && activation::answerUnasked(this)) ||
         (ignoresSettling_ && !activation::inputSeen())) {
         activationUnheard_ = true;
