@@ -218,8 +218,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                                   lambda: d.repaint(BACKDROP))
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
-                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
-                                    f"active: {d.active_title()!r})")
+                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}; "
+                                    f"{d.window_manager_view()})")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
@@ -738,6 +738,14 @@ def edges_green(d):
     return d.panel_rows < d.height // 4 and d.edges_green(below=d.panel_rows)
 
 
+def wait_green(d, timeout=5):
+    """Waits for green along every edge; a failure says what lies along each edge instead."""
+    try:
+        wait_for("green along every edge", lambda: edges_green(d), timeout)
+    except Failure as e:
+        raise Failure(f"{e}: {d.edges_report(BACKDROP)}") from None
+
+
 def activate_by_hand(d, title):
     """Makes a window active as a person would: a task bar's request, or on Weston, which
     grants none, a click on its title bar."""
@@ -767,7 +775,8 @@ def on_desktop(d, program, shots):
         try:
             results[name] = fn() or "ok"
         except Failure as e:
-            results[name] = f"FAIL: {e}"
+            results[name] = f"FAIL: {e} ({d.window_manager_view()}; shown bottom to top: "\
+                            f"{d.stacking()})"
             failures.append(f"{name}: {e}")
             if shots:
                 d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
@@ -778,7 +787,7 @@ def on_desktop(d, program, shots):
     def startup():
         if shots:
             d.save(os.path.join(shots, f"{d.session}-startup.png"))
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_green(d)
         check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
               f"the backdrop covers {d.client_rect(BACKDROP)}")
         frame = d.frame_position(MAIN)
@@ -853,7 +862,7 @@ def on_desktop(d, program, shots):
                 return (f"KNOWN: the hundredth window behind another (shows {same():.2f} as "
                         "before), the chooser active (Weston)")
             raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_green(d)
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
         lost = ""
@@ -903,7 +912,7 @@ def on_desktop(d, program, shots):
         wait_for("the drill back", lambda: shows(MAIN), 5)
         wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_green(d)
 
     def second_launch():
         first = d.program
