@@ -582,10 +582,18 @@ class Desktop:
     def stacking(self):
         """The titles of the windows that show, bottom to top: what to print with a failure."""
         titles = []
+        clients = {w.id for w in self._safe(self.clients, [])}
         for frame in self._safe(lambda: self.root.query_tree().children, []):
             if self._safe(lambda: frame.get_attributes().map_state) != X.IsViewable:
                 continue
-            for w in [frame] + self._safe(lambda: list(frame.query_tree().children), []):
+            # The client's title before the frame's own (IceWM names its frames "Frame" and
+            # holds the client two levels down).
+            inside, level = [frame], [frame]
+            for _ in range(2):
+                level = [c for w in level for c in self._safe(lambda: w.query_tree().children, [])]
+                inside += level
+            inside.sort(key=lambda w: w.id not in clients)
+            for w in inside:
                 title = self._safe(lambda: self.title(w))
                 if title:
                     titles.append(title)

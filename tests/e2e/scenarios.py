@@ -782,9 +782,15 @@ def on_desktop(d, program, shots):
                 d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
         print(f"{d.session} {name}: {results[name]}", flush=True)
 
-    tree = start_drill(d, program)
+    # Where the keyboard went at start is the first scenario's to judge, so that a window
+    # manager that gets it wrong still shows how the rest goes.
+    d.start(program)
+    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+    tree = Tree()
+    check(valid(wait_for("a problem", lambda: problem(tree), 10)), "not a borrowing problem")
 
     def startup():
+        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-startup.png"))
         wait_green(d)
@@ -794,6 +800,7 @@ def on_desktop(d, program, shots):
         check(near(frame, (180, 29)), f"main window frame at {frame}")
         check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
         notes = ""
+        wait_for("the main window in sight", lambda: in_sight(d, d.window(MAIN)), 5)
         try:
             wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
         except Failure:
@@ -912,6 +919,7 @@ def on_desktop(d, program, shots):
         wait_for("the drill back", lambda: shows(MAIN), 5)
         wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        wait_for("the drill in sight", lambda: in_sight(d, d.window(MAIN)), 5)
         wait_green(d)
 
     def second_launch():
