@@ -1176,8 +1176,10 @@ def main():
     # A minute before the test runner's own timeout.
     watchdog(float(os.environ.get("POMURIKA_E2E_WATCHDOG", 540)))
     if name.startswith("startup_under_load:"):
-        startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
-                           session=name.split(":", 1)[1])
+        shots = sys.argv[3] if len(sys.argv) > 3 else None
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        startup_under_load(None, program, shots, session=name.split(":", 1)[1])
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("sound:"):
