@@ -46,6 +46,10 @@ test_packages=(
   # (KWin with the Breeze decoration, without which it draws no borders), on X11 and on
   # Wayland with XWayland; xrandr grows a virtual screen; Weston nested on an Xvfb
   mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils weston
+  # the light desktops of school computers, each with its own bar: Xfce's window manager and
+  # panel, IceWM, Fluxbox with the wallpaper setter it recommends (without one its start
+  # shows an error window)
+  xfwm4 xfce4-panel icewm fluxbox hsetroot
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest

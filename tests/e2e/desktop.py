@@ -82,8 +82,11 @@ def watchdog(seconds):
 # sessions on the compositor's headless or virtual output, with the program on XWayland;
 # Weston in a window of its own on an Xvfb, which takes the input and shows the screen.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
-            "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston"]
+            "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
+            "fluxbox"]
 PANEL_HEIGHT = 32
+# Sessions with a bar or panel of their own, as each is installed.
+OWN_BAR = ("xfce-x11", "icewm", "fluxbox")
 # Weston's frame: the left border and the top border with the title bar.
 WESTON_FRAME = (6, 27)
 
@@ -176,6 +179,8 @@ class Desktop:
             self._close_overview()
         if self.session and self.session.endswith("-panel"):
             self._make_panel()
+        if self.session in OWN_BAR:
+            self._start_bar()
 
     # --- the desktop's own processes -------------------------------------------------------
 
@@ -258,8 +263,30 @@ class Desktop:
             "kwin-x11": ["kwin_x11", "--replace"],
             "kwin-x11-panel": ["kwin_x11", "--replace"],
             "gnome-x11": self._gnome_shell("--x11", "--replace"),
+            # As a new user's session starts them: Xfce's panel comes after the window
+            # manager (_start_bar); IceWM's task bar and Fluxbox's toolbar are their own.
+            "xfce-x11": ["xfwm4"],
+            "icewm": ["icewm-session"],
+            "fluxbox": ["startfluxbox"],
         }
+        if self.session in OWN_BAR:
+            # They keep their settings under the home folder: a new one, at their defaults.
+            home = os.path.join(self.scratch, "home")
+            os.mkdir(home)
+            self.env["HOME"] = home
         self._spawn(commands[self.session])
+
+    def _start_bar(self):
+        """Waits for the session's own bar or panel to take its room from the work area."""
+        if self.session == "xfce-x11":
+            # A first start asks whether to lay out the default panels: a new user's answer.
+            self._spawn(["xfce4-panel"], env=dict(self.env, XFCE_PANEL_MIGRATE_DEFAULT="1"))
+        workarea = self.atom("_NET_WORKAREA")
+
+        def taken():
+            prop = self.root.get_full_property(workarea, Xatom.CARDINAL)
+            return prop and tuple(prop.value[:4]) != (0, 0, self.width, self.height)
+        wait_for(f"the bar of {self.session}", taken, 30)
 
     def _start_compositor(self):
         """A Wayland compositor on its own output; the program's display is its XWayland."""
@@ -555,15 +582,51 @@ class Desktop:
     def stacking(self):
         """The titles of the windows that show, bottom to top: what to print with a failure."""
         titles = []
+        clients = {w.id for w in self._safe(self.clients, [])}
         for frame in self._safe(lambda: self.root.query_tree().children, []):
             if self._safe(lambda: frame.get_attributes().map_state) != X.IsViewable:
                 continue
-            for w in [frame] + self._safe(lambda: list(frame.query_tree().children), []):
+            # The client's title before the frame's own (IceWM names its frames "Frame" and
+            # holds the client two levels down).
+            inside, level = [frame], [frame]
+            for _ in range(2):
+                level = [c for w in level for c in self._safe(lambda: w.query_tree().children, [])]
+                inside += level
+            inside.sort(key=lambda w: w.id not in clients)
+            for w in inside:
                 title = self._safe(lambda: self.title(w))
                 if title:
                     titles.append(title)
                     break
         return titles
+
+    def window_manager_view(self):
+        """What the window manager says of the windows, for a failure: its stacking list
+        (bottom to top), the active window, the keyboard focus, and each client's state and
+        transient mark. Where this differs from stacking(), the list is not what shows."""
+        def name(w):
+            title = self._safe(lambda: self.title(w))
+            return title if title else hex(w.id)
+
+        def atoms(w, prop):
+            p = self._safe(lambda: w.get_full_property(self.atom(prop), Xatom.ATOM))
+            return [self.x.get_atom_name(a).replace("_NET_WM_STATE_", "")
+                    for a in (p.value if p else [])]
+
+        prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), Xatom.WINDOW)
+        listed = [self.x.create_resource_object("window", i) for i in (prop.value if prop else [])]
+        clients = []
+        for w in listed:
+            mark = self._safe(lambda: w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW))
+            transient = ""
+            if mark and mark.value:
+                target = mark.value[0]
+                transient = (", transient for the root" if target == self.root.id else
+                             f", transient for {target:#x}")
+            states = ",".join(atoms(w, "_NET_WM_STATE")) or "-"
+            clients.append(f"{name(w)!r} [{states}{transient}]")
+        return (f"window manager's stacking {clients}; active {self.active_title()!r}; "
+                f"focus {self.focus_title()!r}")
 
     @staticmethod
     def _safe(fn, default=None):

@@ -218,8 +218,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                                   lambda: d.repaint(BACKDROP))
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
-                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}, "
-                                    f"active: {d.active_title()!r})")
+                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}; "
+                                    f"{d.window_manager_view()})")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
@@ -738,6 +738,14 @@ def edges_green(d):
     return d.panel_rows < d.height // 4 and d.edges_green(below=d.panel_rows)
 
 
+def wait_green(d, timeout=5):
+    """Waits for green along every edge; a failure says what lies along each edge instead."""
+    try:
+        wait_for("green along every edge", lambda: edges_green(d), timeout)
+    except Failure as e:
+        raise Failure(f"{e}: {d.edges_report(BACKDROP)}") from None
+
+
 def activate_by_hand(d, title):
     """Makes a window active as a person would: a task bar's request, or on Weston, which
     grants none, a click on its title bar."""
@@ -767,24 +775,32 @@ def on_desktop(d, program, shots):
         try:
             results[name] = fn() or "ok"
         except Failure as e:
-            results[name] = f"FAIL: {e}"
+            results[name] = f"FAIL: {e} ({d.window_manager_view()}; shown bottom to top: "\
+                            f"{d.stacking()})"
             failures.append(f"{name}: {e}")
             if shots:
                 d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
         print(f"{d.session} {name}: {results[name]}", flush=True)
 
-    tree = start_drill(d, program)
+    # Where the keyboard went at start is the first scenario's to judge, so that a window
+    # manager that gets it wrong still shows how the rest goes.
+    d.start(program)
+    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+    tree = Tree()
+    check(valid(wait_for("a problem", lambda: problem(tree), 10)), "not a borrowing problem")
 
     def startup():
+        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-startup.png"))
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_green(d)
         check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
               f"the backdrop covers {d.client_rect(BACKDROP)}")
         frame = d.frame_position(MAIN)
         check(near(frame, (180, 29)), f"main window frame at {frame}")
         check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
         notes = ""
+        wait_for("the main window in sight", lambda: in_sight(d, d.window(MAIN)), 5)
         try:
             wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
         except Failure:
@@ -853,7 +869,7 @@ def on_desktop(d, program, shots):
                 return (f"KNOWN: the hundredth window behind another (shows {same():.2f} as "
                         "before), the chooser active (Weston)")
             raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_green(d)
         check(d.viewable(MAIN), "the main window does not show")
         d.click(x + 80, y + 372)  # もっとやりたい
         lost = ""
@@ -903,7 +919,8 @@ def on_desktop(d, program, shots):
         wait_for("the drill back", lambda: shows(MAIN), 5)
         wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
         wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-        wait_for("green along every edge", lambda: edges_green(d), 5)
+        wait_for("the drill in sight", lambda: in_sight(d, d.window(MAIN)), 5)
+        wait_green(d)
 
     def second_launch():
         first = d.program
@@ -1159,8 +1176,10 @@ def main():
     # A minute before the test runner's own timeout.
     watchdog(float(os.environ.get("POMURIKA_E2E_WATCHDOG", 540)))
     if name.startswith("startup_under_load:"):
-        startup_under_load(None, program, sys.argv[3] if len(sys.argv) > 3 else None,
-                           session=name.split(":", 1)[1])
+        shots = sys.argv[3] if len(sys.argv) > 3 else None
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+        startup_under_load(None, program, shots, session=name.split(":", 1)[1])
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("sound:"):

@@ -3,8 +3,10 @@
 # `make build` must configure again and build, not stop at "No rule to make target".
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# A target that builds in seconds: the point is that the build system is there again.
-target=${1:-pomurika_autogen}
+# One small program that needs nothing else of the tree built: compiled and linked, it shows
+# that the build system is there again with its compiler and flags. (The program's moc step
+# would build every library the program links first: two minutes.)
+target=${1:-e2e_entry}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
