@@ -20,6 +20,9 @@ constexpr int answersPerRequest = 3;
 // program is a person's choice through the desktop (a task bar, a key of the window
 // manager's own).
 constexpr int firstPictureLagMs = 1000;
+// A window manager activates a clicked window before the press reaches it: the answer waits
+// this long for a press, which comes at once where there is one.
+constexpr int pressWaitMs = 200;
 
 struct State {
     QPointer<Window> wanted;
@@ -106,9 +109,16 @@ bool answerUnasked(Window* w) {
         s.carriedOutAt < 0 || windowSystem().now() - s.carriedOutAt >= firstPictureLagMs ||
         frontPolicy().bringing(wanted))
         return false;
-    const int answers = s.answers + 1;
-    request(wanted);
-    state().answers = answers;
+    const std::uint64_t id = s.requests;
+    const QPointer<Window> again(wanted);
+    windowSystem().after(pressWaitMs, wanted, [id, again] {
+        State& now = state();
+        if (now.requests != id || now.inputSinceRequest || !again || !again->isVisible())
+            return;
+        const int answers = now.answers + 1;
+        request(again);
+        state().answers = answers;
+    });
     return true;
 }
 

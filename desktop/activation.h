@@ -26,8 +26,9 @@ bool waiting();
 // w has become active without the program asking for it. Where that comes within a second of
 // the last request being carried out, with no key or button pressed since, the window
 // manager chose w of its own accord (mapping it, answering an older request late): the window
-// asked for last is asked for again, a few times at most for one request. Returns whether it
-// was.
+// asked for last is asked for again, a few times at most for one request, unless a press
+// follows at once (a click, whose activation comes before its press). Returns whether the
+// activation was the window manager's own.
 bool answerUnasked(Window* w);
 
 // The window that had the keyboard before w, if it still shows.

@@ -33,8 +33,10 @@ public:
             break;
         case QEvent::MouseButtonPress:
             activation::inputPressed();
-            if (Window* window = windowOf(watched))
+            if (Window* window = windowOf(watched)) {
                 stacking::clicked(window);
+                window->pressed();
+            }
             break;
         case QEvent::Expose:
             // The window counts as exposed only once the event has been handled.

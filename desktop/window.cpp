@@ -157,14 +157,20 @@ void Window::changeEvent(QEvent* event) {
         return;
     activation::becameActive(this);
     stacking::becameActive(this);
-    // An activation the program did not ask for, soon after its last request and with no
-    // input since, is the window manager's own doing: the program's last request wins (see
-    // activation::answerUnasked). Before any input at all, a window that ignores settling
-    // hears none of its activations (GNOME Shell and KWin activate a full-screen window again
-    // some time after mapping it). A click that activates the window is heard with its press,
-    // which may come after the activation.
-    if ((!frontPolicy().askedFor(this) && activation::answerUnasked(this)) ||
-        (ignoresSettling_ && !activation::inputSeen())) {
+    // Before any input at all, an activation of a window that ignores settling is the window
+    // manager's (GNOME Shell and KWin activate a full-screen window again some time after
+    // mapping it), and so is one the program did not ask for, soon after its last request and
+    // with no input since (see activation::answerUnasked): the program's last request wins.
+    // A click that activates the window is heard with its press, which may come after the
+    // activation.
+    const bool asked = frontPolicy().askedFor(this);
+    if (ignoresSettling_ && !activation::inputSeen()) {
+        activationUnheard_ = true;
+        if (Window* wanted = activation::otherWanted(this))
+            activation::request(wanted);
+        return;
+    }
+    if (!asked && activation::answerUnasked(this)) {
         activationUnheard_ = true;
         return;
     }
@@ -194,10 +200,9 @@ void Window::paintEvent(QPaintEvent* event) {
 
 void Window::closeEvent(QCloseEvent* event) { answerCloseRequest(onClose_, event); }
 
-void Window::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-    // The press of a click that activated the window before any input; where the press comes
-    // first, the activation that follows is heard by itself.
+void Window::pressed() {
+    // The press of a click whose activation of the window was not heard; where the press
+    // comes first, the activation that follows is heard by itself.
     const bool unheard = activationUnheard_;
     activationUnheard_ = false;
     if (!unheard)

@@ -103,6 +103,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // A button was pressed in the window, on a control of it or not.
+    void pressed();
+
     // The window system's exposure of the window has been handled.
     void exposureHandled();
     // Shows and is exposed: on screen.
@@ -116,7 +119,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
