@@ -57,8 +57,6 @@ Window::Window(const WindowLayout& layout)
         resize(layout.clientWidth, layout.clientHeight);
     move(layout.left, layout.top);
     home_ = QPoint(layout.left, layout.top);
-    if (layout.inputMethodOff)
-        setAttribute(Qt::WA_InputMethodEnabled, false);
     // A window manager gives the keyboard to a window it maps unless told otherwise, perhaps
     // after a later request for another window: only requests (bringToFront) activate.
     setAttribute(Qt::WA_ShowWithoutActivating);

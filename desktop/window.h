@@ -32,7 +32,6 @@ struct WindowLayout {
     QColor colour = ui::clGreen;
     ui::FontSpec font{};
     bool keyPreview = false;
-    bool inputMethodOff = false;
     bool fixedSize = true;
     CloseRequest onClose = CloseRequest::Hide;
     // Keeps the program's own drawing on a surface of its own (see Surface).

@@ -27,7 +27,6 @@ const WindowLayout windowLayout{
     .colour = clGreen,
     .font = app::windowFont,
     .keyPreview = true,
-    .inputMethodOff = true,
     .onClose = CloseRequest::EndProgram,
 };
 

@@ -29,7 +29,6 @@ private slots:
         QCOMPARE(DRIMOLA->palette().color(QPalette::Window), QColor(0, 128, 0));
         QCOMPARE(DRIMOLA->border(), desktop::Border::SingleNoButtons);
         QVERIFY(!DRIMOLA->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!DRIMOLA->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(DRIMOLA->keyPreview());
         const QIcon icon = DRIMOLA->windowIcon();
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));

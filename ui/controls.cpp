@@ -219,8 +219,6 @@ QLineEdit* makeEdit(QWidget* parent, const EditDef& def) {
     edit->setAccessibleName(def.accessibleName);
     paintOwnBackground(edit);
     place(edit, def.at);
-    if (def.inputMethodOff)
-        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     return edit;
 }
 
