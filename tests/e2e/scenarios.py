@@ -211,11 +211,13 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
-                    # after its size.
+                    # after its size, but not later than this: the program paints the
+                    # backdrop again once it is full screen, for a compositor that lost its
+                    # first picture.
                     shown_in_time(f"start {i + 1}", "green along every edge", d.edges_green,
                                   lambda: d.window_edges_green(BACKDROP),
                                   lambda: d.edges_report(BACKDROP), 15,
-                                  lambda: d.repaint(BACKDROP))
+                                  lambda: d.repaint(BACKDROP), late_fails=True)
                     check(problem_shown(d), "no problem shows")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}; "
@@ -226,11 +228,12 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
     check(not failures, "; ".join(failures))
 
 
-def shown_in_time(start, what, on_screen, held, report, wait, repaint):
+def shown_in_time(start, what, on_screen, held, report, wait, repaint, late_fails=False):
     """Waits `wait` seconds for the screen to show `what`. Past the wait, the window's own
     pixels say whose fault it is: a window that does not hold it fails the start at once; a
     screen that does not show what the window holds fails it after a minute, and one that
-    catches up before is reported only, as a compositor starved by the load may paint late.
+    catches up before is reported only, as a compositor starved by the load may paint late,
+    unless `late_fails`.
     A start that fails so says too whether a `repaint` of the window brings it to the screen:
     whether the compositor lost the window's picture or stopped showing the window."""
     try:
@@ -249,8 +252,10 @@ def shown_in_time(start, what, on_screen, held, report, wait, repaint):
         except Failure:
             after = "a repaint of the window did not bring it to the screen either"
         raise Failure(f"{late}, which the window holds: {said}; {after}") from None
-    print(f"{start}: the window held {what}; the screen showed it late, after the {wait} s "
-          f"wait: {said}")
+    message = (f"{start}: the window held {what}; the screen showed it late, after the "
+               f"{wait} s wait: {said}")
+    check(not late_fails, message)
+    print(message)
 
 
 def busy():
