@@ -3,8 +3,8 @@
 #include "app/fonts.h"
 
 #include "art/form9.h"
-#include "drill/drimola.h"
 #include "desktop/stacking.h"
+#include "drill/drimola.h"
 #include "ui/accessible.h"
 
 #include <iterator>

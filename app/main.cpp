@@ -2,11 +2,11 @@
 #include "app/fonts.h"
 #include "app/oneinstance.h"
 #include "app/windowset.h"
+#include "desktop/x11.h"
 #include "ui/beep.h"
 #include "ui/canberra.h"
 #include "ui/eventsound.h"
 #include "ui/failure.h"
-#include "desktop/x11.h"
 
 #include <QApplication>
 #include <QFileInfo>

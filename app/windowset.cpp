@@ -4,6 +4,7 @@
 #include "art/form1.h"
 #include "art/form7.h"
 #include "art/form9.h"
+#include "desktop/windowsystem.h"
 #include "drill/drillstate.h"
 #include "drill/drimola.h"
 #include "hints/form2.h"
@@ -11,7 +12,6 @@
 #include "rewards/form4.h"
 #include "rewards/form5.h"
 #include "rewards/form6.h"
-#include "desktop/windowsystem.h"
 
 namespace app {
 namespace {

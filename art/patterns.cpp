@@ -1,9 +1,9 @@
 #include "app/form10.h"
 #include "art/form1.h"
 #include "art/form9.h"
+#include "desktop/surface.h"
 #include "drill/drimola.h"
 #include "ui/random.h"
-#include "desktop/surface.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // What a wrong answer's beep costs the GUI thread: the desktop's settings read and the sound
 // asked of the sound server, first and later beeps, and the memory the sound context takes.
 // Run where a sound server answers (bench/sound.py starts one); prints figures, never fails.
+#include "desktop/x11.h"
 #include "ui/beep.h"
 #include "ui/canberra.h"
 #include "ui/eventsound.h"
-#include "desktop/x11.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

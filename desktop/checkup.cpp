@@ -84,8 +84,8 @@ Fault look() {
         if (std::find(at, a.stacking.end(), w) == a.stacking.end() &&
             std::find(a.stacking.begin(), at, w) != at)
             fault.under.push_back(w);
-    fault.panelOver = fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) !=
-                                                        a.stacking.end();
+    fault.panelOver =
+        fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
     return fault;
 }
 
@@ -95,10 +95,10 @@ Means nextMeans(const Fault& fault) {
     for (Means m : {pager, transient, below}) {
         if (s.failed[m])
             continue;
-        const bool fits = (m == pager && (!fault.under.empty() || fault.keyboard)) ||
-                          (m == transient && (!fault.under.empty() || fault.panelOver) &&
-                           !s.transientMarks) ||
-                          (m == below && !fault.under.empty());
+        const bool fits =
+            (m == pager && (!fault.under.empty() || fault.keyboard)) ||
+            (m == transient && (!fault.under.empty() || fault.panelOver) && !s.transientMarks) ||
+            (m == below && !fault.under.empty());
         if (fits)
             return m;
     }
@@ -117,7 +117,8 @@ void apply(Means means, const Fault& fault) {
     }
     for (Window* w : othersByFront(fullScreen))
         ws.raiseAsPager(w);
-    if (Window* wanted = activation::wanted(); wanted != nullptr && (fault.keyboard || means != pager))
+    if (Window* wanted = activation::wanted();
+        wanted != nullptr && (fault.keyboard || means != pager))
         ws.activateAsPager(wanted);
 }
 

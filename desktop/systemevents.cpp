@@ -1,9 +1,9 @@
 #include "desktop/systemevents.h"
 
 #include "desktop/activation.h"
-#include "ui/failure.h"
 #include "desktop/stacking.h"
 #include "desktop/window.h"
+#include "ui/failure.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -43,7 +43,6 @@ public:
     }
 
 private:
-
     void toFront(Window* w) {
         std::erase_if(queue_, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
         queue_.emplace_back(w);

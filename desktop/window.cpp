@@ -2,11 +2,11 @@
 
 #include "desktop/activation.h"
 #include "desktop/checkup.h"
-#include "ui/failure.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/stacking.h"
 #include "desktop/surface.h"
 #include "desktop/systemevents.h"
+#include "ui/failure.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "desktop/closepolicy.h"
-#include "ui/fonts.h"
 #include "desktop/settling.h"
+#include "ui/fonts.h"
 
 #include <QChar>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls.h"
 #include "desktop/window.h"
+#include "ui/controls.h"
 
 // The main window, where the drill happens. Its handlers are defined by the subsystem that
 // owns them: drill/ (layout, problems, entry, judge), hints/ (the dango board), art/.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls.h"
 #include "desktop/window.h"
+#include "ui/controls.h"
 
 #include <array>
 #include <span>

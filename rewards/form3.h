@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls.h"
 #include "desktop/window.h"
+#include "ui/controls.h"
 
 // The reward for fifty correct answers in a row; it stays until "もっとやる".
 class TForm3 : public desktop::Window {

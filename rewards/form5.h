@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/controls.h"
 #include "desktop/window.h"
+#include "ui/controls.h"
 
 // The reward for each hundredth problem solved at the first try.
 class TForm5 : public desktop::Window {

@@ -152,7 +152,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(bool, entered);
         desktop::Window* target = nullptr;
-        for (desktop::Window* w : QList<desktop::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6})
+        for (desktop::Window* w :
+             QList<desktop::Window*>{DRIMOLA, Form2, Form3, Form4, Form5, Form6})
             if (w->name() == window)
                 target = w;
         target->show();

@@ -3,8 +3,8 @@
 
 #include "art/form1.h"
 #include "art/form9.h"
-#include "ui/random.h"
 #include "desktop/surface.h"
+#include "ui/random.h"
 
 #include <QFile>
 #include <QtEndian>

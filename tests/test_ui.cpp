@@ -2,11 +2,11 @@
 #include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
+#include "desktop/surface.h"
+#include "desktop/window.h"
 #include "ui/controls.h"
 #include "ui/number.h"
 #include "ui/random.h"
-#include "desktop/surface.h"
-#include "desktop/window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,14 +21,15 @@ using namespace testing;
 
 namespace {
 
-std::unique_ptr<desktop::Window> makeWindow(const QString& name, int left = 0,
-                                       desktop::CloseRequest onClose = desktop::CloseRequest::Hide) {
+std::unique_ptr<desktop::Window>
+makeWindow(const QString& name, int left = 0,
+           desktop::CloseRequest onClose = desktop::CloseRequest::Hide) {
     return std::make_unique<desktop::Window>(desktop::WindowLayout{.name = name,
-                                                         .caption = name,
-                                                         .left = left,
-                                                         .clientWidth = 60,
-                                                         .clientHeight = 40,
-                                                         .onClose = onClose});
+                                                                   .caption = name,
+                                                                   .left = left,
+                                                                   .clientWidth = 60,
+                                                                   .clientHeight = 40,
+                                                                   .onClose = onClose});
 }
 
 // Drops the window system's exposures of one window.
@@ -363,12 +364,13 @@ private slots:
     // The kept drawing survives a resize that comes before its paint: the grown surface keeps
     // it where it waits to show, and the new rows are the window's colour.
     void keptDrawingSurvivesAResizeBeforeItsPaint() {
-        const auto window = std::make_unique<desktop::Window>(desktop::WindowLayout{.name = "Backdrop",
-                                                                          .caption = "Backdrop",
-                                                                          .clientWidth = 100,
-                                                                          .clientHeight = 80,
-                                                                          .fixedSize = false,
-                                                                          .keepsDrawing = true});
+        const auto window =
+            std::make_unique<desktop::Window>(desktop::WindowLayout{.name = "Backdrop",
+                                                                    .caption = "Backdrop",
+                                                                    .clientWidth = 100,
+                                                                    .clientHeight = 80,
+                                                                    .fixedSize = false,
+                                                                    .keepsDrawing = true});
         int requests = 0;
         window->onPaint([&] { ++requests; });
         window->show();
@@ -544,7 +546,8 @@ private slots:
     }
 
     void borderChangeKeepsAShownWindowShown() {
-        desktop::Window window({.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
+        desktop::Window window(
+            {.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
         window.show();
         window.setBorder(desktop::Border::None);
         QVERIFY(window.isVisible());
@@ -559,11 +562,11 @@ private slots:
     // yes to a border change once it shows and to a direct repaint.
     void settlingPaintsAreNoRepaints() {
         desktop::Window window({.name = "W",
-                           .caption = "W",
-                           .clientWidth = 50,
-                           .clientHeight = 40,
-                           .fixedSize = false,
-                           .ignoresSettling = true});
+                                .caption = "W",
+                                .clientWidth = 50,
+                                .clientHeight = 40,
+                                .fixedSize = false,
+                                .ignoresSettling = true});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -593,10 +596,10 @@ private slots:
     // A border change asked for before the window is on screen is part of its showing.
     void borderChangeBeforeTheFirstExposureIsSettling() {
         desktop::Window window({.name = "W",
-                           .caption = "W",
-                           .clientWidth = 50,
-                           .clientHeight = 40,
-                           .ignoresSettling = true});
+                                .caption = "W",
+                                .clientWidth = 50,
+                                .clientHeight = 40,
+                                .ignoresSettling = true});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -631,10 +634,10 @@ private slots:
     void activationsBeforeAnyInputAreTheWindowManagers() {
         desktop::reset();
         desktop::Window backdrop({.name = "B",
-                             .caption = "B",
-                             .clientWidth = 60,
-                             .clientHeight = 40,
-                             .ignoresSettling = true});
+                                  .caption = "B",
+                                  .clientWidth = 60,
+                                  .clientHeight = 40,
+                                  .ignoresSettling = true});
         const auto drill = makeWindow("D", 100);
         int heard = 0;
         backdrop.onActivate([&] { ++heard; });

@@ -15,9 +15,11 @@ private slots:
     // refuse an application's activation without recent input grant a pager's (source 2).
     void activationAsAPagerIsAPagersRequest() {
         RecordingXServer server;
-        const std::unique_ptr<desktop::WindowSystem> x = desktop::x11::makeWindowSystem(server.connection());
+        const std::unique_ptr<desktop::WindowSystem> x =
+            desktop::x11::makeWindowSystem(server.connection());
         QVERIFY(x != nullptr);
-        desktop::Window main({.name = "Main", .caption = "Main", .clientWidth = 60, .clientHeight = 40});
+        desktop::Window main(
+            {.name = "Main", .caption = "Main", .clientWidth = 60, .clientHeight = 40});
         main.show();
         x->activateAsPager(&main);
         const std::vector<RecordingXServer::ClientMessage> sent = server.clientMessages();

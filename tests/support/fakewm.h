@@ -107,7 +107,9 @@ private:
 
     class Watch;
     bool mapped(const QWidget* w) const;
-    bool grants() const { return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_); }
+    bool grants() const {
+        return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_);
+    }
     void painted(QWidget* w);
     std::vector<QWidget*> shown() const;
     void map(QWidget* w);

@@ -1,9 +1,9 @@
 #include "tests/support/headless.h"
 
-#include "ui/beep.h"
-#include "ui/controls.h"
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
+#include "ui/beep.h"
+#include "ui/controls.h"
 
 #include <QApplication>
 #include <QTimer>
