@@ -37,17 +37,6 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     return result;
 }
 
-xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
-    xcb_window_t result = XCB_WINDOW_NONE;
-    if (reply != nullptr && reply->type == XCB_ATOM_WINDOW && reply->format == 32 &&
-        xcb_get_property_value_length(reply) >= 4)
-        std::memcpy(&result, xcb_get_property_value(reply), sizeof result);
-    std::free(reply);
-    return result;
-}
-
 void mapAgain(xcb_connection_t* c, QWidget* window) {
     if (window->windowHandle() == nullptr)
         return;
@@ -135,6 +124,11 @@ std::vector<std::uint32_t> listProperty(xcb_connection_t* c, xcb_window_t window
     }
     std::free(reply);
     return result;
+}
+
+xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    const std::vector<std::uint32_t> ids = listProperty(c, window, property, XCB_ATOM_WINDOW);
+    return ids.empty() ? xcb_window_t{XCB_WINDOW_NONE} : ids.front();
 }
 
 Arrangement arrangement(xcb_connection_t* c) {

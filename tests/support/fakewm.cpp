@@ -139,8 +139,11 @@ void FakeWindowManager::raise(QWidget* window) {
 }
 
 void FakeWindowManager::activate(QWidget* window) {
-    if (!grants())
-        return;
+    if (grants())
+        activateSoon(window);
+}
+
+void FakeWindowManager::activateSoon(QWidget* window) {
     // The window becomes active some time after the request, as on every X server.
     QPointer<QWidget> w(window);
     after(0, window, [this, w] {
@@ -158,13 +161,8 @@ void FakeWindowManager::mapAgain(QWidget* window) {
 }
 
 void FakeWindowManager::activateAsPager(QWidget* window) {
-    if (!traits_.grantsRequests)
-        return;
-    QPointer<QWidget> w(window);
-    after(0, window, [this, w] {
-        if (w)
-            makeActive(w);
-    });
+    if (traits_.grantsRequests)
+        activateSoon(window);
 }
 
 void FakeWindowManager::raiseAsPager(QWidget* window) {

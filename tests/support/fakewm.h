@@ -116,6 +116,7 @@ private:
     void unmap(QWidget* w);
     void toTop(QWidget* w);
     void makeActive(QWidget* w);
+    void activateSoon(QWidget* w);
     template <class F> void inject(F f);
 
     WindowManagerTraits traits_;
