@@ -34,6 +34,10 @@ class Failure(Exception):
     pass
 
 
+class NoDesktop(Failure):
+    """The desktop itself did not come up: the program under test has not started yet."""
+
+
 def wait_for(what, condition, timeout=10.0, interval=0.05):
     """Polls until condition() gives a true value, which it returns; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -111,13 +115,24 @@ class Desktop:
         self.program = None
         self.with_sound = sound
         self.sound = None
-        self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
         _LIVE.append(self)
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
+        # A compositor now and then starts without its X server ever answering (GNOME Shell
+        # on Wayland, once in many CI runs): that desktop is started once more, and said so.
+        for attempt in (1, 2):
+            self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
+            try:
+                self._start()
+                break
+            except NoDesktop as failure:
+                if attempt == 2:
+                    self.close()
+                    raise
+                print(f"KNOWN: {failure}\n  the desktop is started once more",
+                      file=sys.stderr, flush=True)
+                self._stop_processes()
+            except BaseException:
+                self.close()
+                raise
 
     def _start(self):
         runtime = os.path.join(self.scratch, "run")
@@ -155,7 +170,7 @@ class Desktop:
                 os.environ.pop(name, None)
         # A client that connects while XWayland is still starting may wait for ever, so a
         # client of its own, killed if it hangs, asks first.
-        wait_for("the X display to answer", self._answers, 60, 0.2)
+        self._wait_for_desktop("the X display to answer", self._answers, 60, 0.2)
         self.x = display.Display(self.name)
         self.root = self.x.screen().root
         # Where input goes in and the screen is read: the outer display when nested.
@@ -184,15 +199,51 @@ class Desktop:
 
     # --- the desktop's own processes -------------------------------------------------------
 
-    def _spawn(self, args, **kw):
+    def _spawn(self, args, log=None, **kw):
+        """Starts one of the desktop's processes; with a log name, what it says goes to a file
+        of the scratch folder, for a start that fails to show."""
         kw.setdefault("env", self.env)
         if "stdout" not in kw and not os.environ.get("POMURIKA_E2E_VERBOSE"):
-            kw["stdout"] = subprocess.DEVNULL
-            kw.setdefault("stderr", subprocess.DEVNULL)
+            if log:
+                kw["stdout"] = open(os.path.join(self.scratch, log), "ab")
+                kw.setdefault("stderr", subprocess.STDOUT)
+            else:
+                kw["stdout"] = subprocess.DEVNULL
+                kw.setdefault("stderr", subprocess.DEVNULL)
         # A group of its own: a compositor's session command and XWayland go with it.
-        proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        try:
+            proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        finally:
+            if log and hasattr(kw["stdout"], "close"):
+                kw["stdout"].close()
         self.procs.append(proc)
         return proc
+
+    def _said_at_start(self, lines=40):
+        """The last lines that the compositor or window manager wrote, for a failed start."""
+        path = os.path.join(self.scratch, "desktop.log")
+        try:
+            with open(path, errors="replace") as f:
+                tail = f.read().splitlines()[-lines:]
+        except OSError:
+            return ""
+        return "\n  what the desktop said last:\n    " + "\n    ".join(tail)
+
+    def _wait_for_desktop(self, what, condition, timeout, interval=0.05):
+        """wait_for, where what does not come is the desktop's own failure to start."""
+        try:
+            return wait_for(what, condition, timeout, interval)
+        except NoDesktop:
+            raise
+        except Failure as failure:
+            raise NoDesktop(f"{failure}{self._said_at_start()}") from None
+
+    def _desktop_ended(self):
+        """Fails at once where the compositor or window manager has ended."""
+        proc = getattr(self, "desktop_proc", None)
+        if proc is not None and proc.poll() is not None:
+            raise NoDesktop(f"{self.session} ended at start with status {proc.returncode}"
+                            + self._said_at_start())
 
     def _start_xvfb(self):
         # -displayfd: the server takes a free display itself, so a taken one is no failure.
@@ -274,7 +325,7 @@ class Desktop:
             home = os.path.join(self.scratch, "home")
             os.mkdir(home)
             self.env["HOME"] = home
-        self._spawn(commands[self.session])
+        self.desktop_proc = self._spawn(commands[self.session], log="desktop.log")
 
     def _start_bar(self):
         """Waits for the session's own bar or panel to take its room from the work area."""
@@ -301,30 +352,36 @@ class Desktop:
         command = [script]
         if self.session == "mutter-wayland":
             proc = self._spawn(["mutter", "--headless", "--wayland", "--virtual-monitor", size,
-                                "--sm-disable", *command])
+                                "--sm-disable", *command], log="desktop.log")
         elif self.session == "kwin-wayland":
             # The packaged binary carries a file capability that a container may refuse.
             kwin = os.path.join(self.scratch, "kwin_wayland")
             shutil.copy("/usr/bin/kwin_wayland", kwin)
             env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
             proc = self._spawn([kwin, "--virtual", "--width", str(self.width), "--height",
-                                str(self.height), "--xwayland", *command], env=env)
+                                str(self.height), "--xwayland", *command], env=env,
+                               log="desktop.log")
         else:
             proc = self._spawn(self._gnome_shell("--headless", "--wayland", "--virtual-monitor",
-                                                 size))
-            self.name, auth = wait_for("GNOME Shell's XWayland",
-                                       lambda: self._xwayland_of(proc.pid), 60)
+                                                 size), log="desktop.log")
+            self.desktop_proc = proc
+
+            def xwayland():
+                self._desktop_ended()
+                return self._xwayland_of(proc.pid)
+            self.name, auth = self._wait_for_desktop("GNOME Shell's XWayland", xwayland, 60)
             self.env.update(DISPLAY=self.name, XAUTHORITY=auth)
             return
 
+        self.desktop_proc = proc
+
         def told_env():
-            if proc.poll() is not None:
-                raise Failure(f"{self.session} ended at start")
+            self._desktop_ended()
             if not os.path.exists(told):
                 return None
             with open(told) as f:
                 return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
-        found = wait_for(f"{self.session} to start its session", told_env, 60)
+        found = self._wait_for_desktop(f"{self.session} to start its session", told_env, 60)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
             if found.get(name):
                 self.env[name] = found[name]
@@ -373,6 +430,7 @@ class Desktop:
             Xlib.ext.__extensions__ = every
 
     def _answers(self):
+        self._desktop_ended()
         try:
             return subprocess.run(["xdpyinfo", "-display", self.name], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -469,6 +527,9 @@ class Desktop:
     def close(self):
         if self in _LIVE:
             _LIVE.remove(self)
+        self._stop_processes()
+
+    def _stop_processes(self):
         if self.program and self.program.poll() is None:
             self.program.kill()
             self.program.wait()
@@ -492,6 +553,9 @@ class Desktop:
                 os.killpg(proc.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
+        self.procs = []
+        self.desktop_proc = None
+        self.x = self.screen_x = None
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
