@@ -111,7 +111,7 @@ protected:
     // Whether the activation is the window manager's own, answered with the program's last
     // request: the activation handler does not hear it.
     virtual bool answersWindowManagersActivation(bool asked);
-    // The window system's exposure of the window has been handled.
+    // The window system's exposure of the window has been handled, as it came or went.
     virtual void exposureChanged() {}
 
 private:
@@ -134,8 +134,8 @@ private:
 // The program's windows, in the order they were created.
 std::vector<Window*> windows();
 
-// As at start: no request, no key or button pressed, nothing checked or mended yet. The
-// window set goes with it.
+// As at start: no request, no key or button pressed, nothing checked or mended yet, no window
+// on its way to the front. The window set goes with it.
 void reset();
 
 } // namespace desktop
