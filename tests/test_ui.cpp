@@ -189,7 +189,7 @@ private slots:
         setTimerClock(0);
     }
 
-    // The running timer is set to go off when its next tick is due on the timers' clock:
+    // The running timer is set to go off when its next tick is due on the clock:
     // a timer of 100 ms made at 1000, then each row's steps ("at T" moves the clock), then
     // the delay it is set to (-1: stopped).
     void timerIsSetForItsNextDueTick_data() {
