@@ -7,6 +7,7 @@
 #include "drill/drimola.h"
 #include "ui/accessible.h"
 
+#include <algorithm>
 #include <iterator>
 
 TForm10* Form10 = nullptr;
@@ -23,9 +24,6 @@ const desktop::WindowLayout windowLayout{
     .clientHeight = 84,
     .font = app::windowFont,
     .fixedSize = false,
-    .keepsDrawing = true, // the wallpaper patterns
-    // The window manager's own settling of the backdrop, however late, poses no second problem.
-    .ignoresSettling = true,
 };
 
 // The start sequence: at these counts since the last repaint, these steps.
@@ -41,37 +39,35 @@ constexpr StartStep startSequence[] = {
          if (!backdrop.isVisible())
              backdrop.showCoveringScreen();
      }},
-    {4, [](TForm10&, QObject*) { Form9->showInFront(); }},
-    {5, [](TForm10&, QObject*) { DRIMOLA->bringToFront(); }},
+    {4, [](TForm10&, QObject*) { Form9->showAndActivate(); }},
+    {5, [](TForm10&, QObject*) { DRIMOLA->raiseAndActivate(); }},
     {6, [](TForm10&, QObject* sender) { DRIMOLA->Button13Click(sender); }},
 };
 constexpr std::int32_t lastStep = std::end(startSequence)[-1].tick;
 
-// The count wraps to 10, past the sequence, so that the wrap never runs a step again.
-constexpr std::int32_t wrapAbove = 10000;
-constexpr std::int32_t wrapTo = 10;
+// A tick past the sequence changes nothing: the count stops here, far past it, rather than
+// overflow.
+constexpr std::int32_t countStopsAt = 10000;
 
-std::int32_t addWrapping(std::int32_t ticks, std::int64_t more) {
-    const std::int64_t n = std::int64_t{ticks} + more;
-    if (n <= wrapAbove)
-        return static_cast<std::int32_t>(n);
-    return static_cast<std::int32_t>(wrapTo + (n - wrapAbove - 1) % (wrapAbove - wrapTo + 1));
+std::int32_t addTicks(std::int32_t ticks, std::int64_t more) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(countStopsAt, ticks + more));
 }
 
 } // namespace
 
-TForm10::TForm10() : desktop::Window(windowLayout) {
+// The backdrop's surface keeps the wallpaper patterns; the window manager's own settling of
+// the backdrop, however late, poses no second problem.
+TForm10::TForm10() : desktop::Backdrop(windowLayout) {
     // Its caption is the window's internal name; a screen reader says what the child sees.
     setAccessibleName(QStringLiteral("かべがみ"));
     Timer1 = new ui::Timer(this, "Timer1", 10, [this](QObject* s) { Timer1Timer(s); });
-    Timer1->onMakeUp(
-        [this](std::int64_t idle) { BackdropTicks = addWrapping(BackdropTicks, idle); });
+    Timer1->onMakeUp([this](std::int64_t idle) { BackdropTicks = addTicks(BackdropTicks, idle); });
     onPaint([this] { FormPaint(this); });
     onActivate([this] { FormActivate(this); });
 }
 
 void TForm10::Timer1Timer(QObject* Sender) {
-    BackdropTicks = addWrapping(BackdropTicks, 1);
+    BackdropTicks = addTicks(BackdropTicks, 1);
     for (const StartStep& step : startSequence)
         if (step.tick == BackdropTicks)
             step.run(*this, Sender);
@@ -86,10 +82,10 @@ void TForm10::FormPaint(QObject*) {
 }
 
 void TForm10::FormActivate(QObject*) {
-    DRIMOLA->bringToFront();
+    DRIMOLA->raiseAndActivate();
     // The board, the companion and a reward window that were showing stay in sight over the
     // main window, in their order: the reward windows that wait for their own buttons would
     // otherwise be out of reach for good.
-    desktop::stacking::keepOthersOver(DRIMOLA);
-    Form9->bringToFront();
+    desktop::stacking::raiseOthersOver(DRIMOLA);
+    Form9->raiseAndActivate();
 }

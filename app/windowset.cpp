@@ -42,10 +42,10 @@ void createWindowSet() {
     create(Form10)->showCoveringScreen();
 }
 
-void showMainWindow() { DRIMOLA->showInFront(); }
+void showMainWindow() { DRIMOLA->showAndActivate(); }
 
 void bringMainWindowBack() {
-    DRIMOLA->bringToFront();
+    DRIMOLA->raiseAndActivate();
     // The request comes from another program, with no recent input of ours behind it: a
     // window manager that prevents focus stealing grants it only as a task bar's request.
     desktop::windowSystem().activateAsPager(DRIMOLA);

@@ -64,7 +64,7 @@ void TForm9::applyPattern(std::int32_t n) {
     CurrentPattern = n;
     const PatternRow& row = patterns[n - 1];
     const QPixmap& picture = pictureOf(n, row);
-    desktop::Surface& backdrop = *Form10->surface();
+    desktop::Surface& backdrop = Form10->surface();
     // Drawing the same tiles again over themselves changes nothing: a repeat draws only
     // where the window system has repainted the backdrop since.
     QRegion where;

@@ -2,7 +2,7 @@
 
 #include "desktop/frontpolicy.h"
 #include "desktop/window.h"
-#include "desktop/windowsystem.h"
+#include "ui/clock.h"
 
 #include <QPointer>
 
@@ -46,7 +46,7 @@ void carryOut(Window* w) {
     State& s = state();
     s.waiting = false;
     s.inputSinceRequest = false;
-    s.carriedOutAt = windowSystem().now();
+    s.carriedOutAt = ui::clock().now();
     frontPolicy().activate(w);
 }
 
@@ -62,7 +62,7 @@ void request(Window* w) {
         return;
     }
     s.waiting = true;
-    windowSystem().after(exposureWaitMs, w, [w, id] {
+    ui::clock().after(exposureWaitMs, w, [w, id] {
         const State& now = state();
         if (now.requests == id && now.waiting && w->isVisible())
             carryOut(w);
@@ -106,12 +106,12 @@ bool answerUnasked(Window* w) {
     State& s = state();
     Window* wanted = otherWanted(w);
     if (wanted == nullptr || s.inputSinceRequest || s.answers >= answersPerRequest ||
-        s.carriedOutAt < 0 || windowSystem().now() - s.carriedOutAt >= firstPictureLagMs ||
+        s.carriedOutAt < 0 || ui::clock().now() - s.carriedOutAt >= firstPictureLagMs ||
         frontPolicy().bringing(wanted))
         return false;
     const std::uint64_t id = s.requests;
     const QPointer<Window> again(wanted);
-    windowSystem().after(pressWaitMs, wanted, [id, again] {
+    ui::clock().after(pressWaitMs, wanted, [id, again] {
         State& now = state();
         if (now.requests != id || now.inputSinceRequest || !again || !again->isVisible())
             return;
@@ -131,6 +131,11 @@ bool inputSeen() { return state().inputSeen; }
 
 bool inputSinceRequest() { return state().inputSinceRequest; }
 
-void reset() { state() = State{}; }
+void reset() {
+    // A wait still pending belongs to the requests before: it must carry out none of the next.
+    const std::uint64_t requests = state().requests;
+    state() = State{};
+    state().requests = requests;
+}
 
 } // namespace desktop::activation

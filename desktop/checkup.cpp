@@ -1,9 +1,12 @@
 #include "desktop/checkup.h"
 
 #include "desktop/activation.h"
+#include "desktop/backdrop.h"
 #include "desktop/frontpolicy.h"
+#include "desktop/stacking.h"
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
+#include "ui/clock.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -51,21 +54,10 @@ State& state() {
     return s;
 }
 
-Window* fullScreenWindow() {
-    for (Window* w : windows())
-        if (w->covering() && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-std::vector<Window*> othersByFront(const Window* fullScreen) {
-    std::vector<Window*> others;
-    for (Window* w : windows())
-        if (w != fullScreen && w->isVisible() && !w->isMinimized())
-            others.push_back(w);
-    std::sort(others.begin(), others.end(),
-              [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
-    return others;
+// A minimized window is out of the stacking the window manager reports: neither under the
+// backdrop nor raised over it.
+std::vector<Window*> othersByFront() {
+    return stacking::othersByFront(stacking::Minimized::Skipped);
 }
 
 Fault look() {
@@ -76,11 +68,11 @@ Fault look() {
     if (Window* wanted = activation::wanted();
         wanted != nullptr && !activation::inputSinceRequest() && a.active != wanted)
         fault.keyboard = wanted;
-    Window* fullScreen = fullScreenWindow();
+    Backdrop* fullScreen = coveringBackdrop();
     const auto at = std::find(a.stacking.begin(), a.stacking.end(), fullScreen);
     if (fullScreen == nullptr || at == a.stacking.end())
         return fault;
-    for (Window* w : othersByFront(fullScreen))
+    for (Window* w : othersByFront())
         if (std::find(at, a.stacking.end(), w) == a.stacking.end() &&
             std::find(a.stacking.begin(), at, w) != at)
             fault.under.push_back(w);
@@ -107,15 +99,15 @@ Means nextMeans(const Fault& fault) {
 
 void apply(Means means, const Fault& fault) {
     WindowSystem& ws = windowSystem();
-    Window* fullScreen = fullScreenWindow();
+    Backdrop* fullScreen = coveringBackdrop();
     if (means == transient) {
         state().transientMarks = true;
-        for (Window* w : othersByFront(fullScreen))
+        for (Window* w : othersByFront())
             ws.markTransientFor(w, fullScreen);
     } else if (means == below) {
         fullScreen->coverScreenFromBelow();
     }
-    for (Window* w : othersByFront(fullScreen))
+    for (Window* w : othersByFront())
         ws.raiseAsPager(w);
     if (Window* wanted = activation::wanted();
         wanted != nullptr && (fault.keyboard || means != pager))
@@ -150,7 +142,7 @@ void check(std::uint64_t ask) {
 }
 
 void lookAgain(std::uint64_t ask) {
-    windowSystem().after(state().wait, qApp, [ask] { check(ask); });
+    ui::clock().after(state().wait, qApp, [ask] { check(ask); });
 }
 
 } // namespace
@@ -164,7 +156,7 @@ void soon() {
     const std::uint64_t ask = ++s.asks;
     s.tried = none;
     s.wait = firstLookMs;
-    windowSystem().after(s.wait, qApp, [ask] { check(ask); });
+    ui::clock().after(s.wait, qApp, [ask] { check(ask); });
 }
 
 void shownOver(Window* shown, Window* fullScreen) {
@@ -174,6 +166,11 @@ void shownOver(Window* shown, Window* fullScreen) {
         windowSystem().markTransient(shown);
 }
 
-void reset() { state() = State{}; }
+void reset() {
+    // A look still waiting belongs to the requests before: it must find none of the next.
+    const std::uint64_t asks = state().asks;
+    state() = State{};
+    state().asks = asks;
+}
 
 } // namespace desktop::checkup

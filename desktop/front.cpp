@@ -1,4 +1,4 @@
-// Bringing the program's windows to the front and handing the keyboard back.
+// Showing the program's windows, raising them and handing the keyboard back.
 #include "desktop/window.h"
 
 #include "desktop/activation.h"
@@ -7,6 +7,8 @@
 #include "desktop/stacking.h"
 #include "desktop/windowsystem.h"
 
+#include <QWindow>
+
 namespace desktop {
 namespace {
 
@@ -14,10 +16,10 @@ std::uint64_t frontCounter = 0;
 
 } // namespace
 
-void Window::cameToFront() { frontSerial_ = ++frontCounter; }
+void Window::markFrontmost() { frontSerial_ = ++frontCounter; }
 
-void Window::bringToFront() {
-    cameToFront();
+void Window::raiseAndActivate() {
+    markFrontmost();
     // A hidden window is brought nowhere: no request may wait for it to be shown later.
     if (isHidden())
         return;
@@ -29,18 +31,18 @@ void Window::bringToFront() {
     checkup::soon();
 }
 
-void Window::showInFront() {
+void Window::showAndActivate() {
     if (isVisible())
         return;
     show();
-    bringToFront();
+    raiseAndActivate();
 }
 
-void Window::keepInFront() {
+void Window::raiseWithoutActivating() {
     if (!isVisible())
         return;
-    cameToFront();
-    frontPolicy().putInFront(this);
+    markFrontmost();
+    frontPolicy().raise(this);
     checkup::soon();
 }
 
@@ -55,6 +57,21 @@ void Window::setVisible(bool visible) {
         exposed_ = false;
     else
         stacking::shown(this);
+}
+
+bool Window::onScreen() const {
+    const QWindow* handle = windowHandle();
+    return isVisible() && handle != nullptr && handle->isExposed();
+}
+
+void Window::exposureHandled() {
+    const bool exposed = onScreen();
+    const bool mapped = exposed && !exposed_;
+    exposed_ = exposed;
+    if (mapped)
+        stacking::mapped(this);
+    activation::exposed(this);
+    exposureChanged();
 }
 
 } // namespace desktop

@@ -10,19 +10,29 @@ namespace desktop {
 
 void FrontPolicy::activate(Window* w) { windowSystem().activate(w); }
 
-void FrontPolicy::putInFront(Window* w) { windowSystem().raise(w); }
+void FrontPolicy::raise(Window* w) { windowSystem().raise(w); }
+
+namespace {
+
+// Window managers that need a policy of their own, by name.
+const std::pair<QLatin1StringView, FrontPolicy& (*)()> own[] = {
+    {westonName, westonPolicy},
+};
+
+} // namespace
 
 FrontPolicy& frontPolicy() {
-    // Window managers that need a policy of their own, by name.
-    static const std::pair<QLatin1StringView, FrontPolicy& (*)()> own[] = {
-        {westonName, westonPolicy},
-    };
     static FrontPolicy usual;
     const QString name = windowSystem().windowManager();
     for (const auto& [wm, policy] : own)
         if (name == wm)
             return policy();
     return usual;
+}
+
+void resetFrontPolicies() {
+    for (const auto& [wm, policy] : own)
+        policy().reset();
 }
 
 } // namespace desktop

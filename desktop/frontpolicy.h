@@ -14,7 +14,7 @@ public:
     virtual void activate(Window* w);
     // Puts a showing window over the others without asking for the keyboard; a window
     // manager that grants no raise may make it active all the same.
-    virtual void putInFront(Window* w);
+    virtual void raise(Window* w);
     // The window manager has made w active: whether the policy asked for that.
     virtual bool askedFor(Window*) { return false; }
     // Whether w is still on its way to the front at the policy's asking.
@@ -28,9 +28,13 @@ public:
     // Whether an active full-screen window may stay over the program's other windows, however
     // they are raised, until another of them is active (mutter does so).
     virtual bool keepsActiveFullScreenOver() const { return true; }
+    // As at start: no window on its way to the front.
+    virtual void reset() {}
 };
 
 // The policy of the window manager running now.
 FrontPolicy& frontPolicy();
+// Every policy as at start.
+void resetFrontPolicies();
 
 } // namespace desktop

@@ -1,77 +1,79 @@
 #include "desktop/stacking.h"
 
+#include "desktop/backdrop.h"
 #include "desktop/checkup.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/window.h"
-#include "desktop/windowsystem.h"
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace desktop::stacking {
 namespace {
 
-// Whether the full-screen window is active over the others, which have not gone back over it
-// yet.
+// Whether the backdrop is active over the others, which have not gone back over it yet.
 bool othersCovered = false;
 
-// The showing windows but the full-screen one, in the order they came to the front.
-std::vector<Window*> othersByFront() {
+// Whether the raised windows come to the front after every window raised before.
+enum class FrontOrder { Kept, Renewed };
+
+// Raises the others but except in the order they came to the front.
+void raiseOthers(const Window* except, FrontOrder order) {
+    FrontPolicy& policy = frontPolicy();
+    for (Window* window : othersByFront(Minimized::Counted)) {
+        if (window == except)
+            continue;
+        if (order == FrontOrder::Renewed)
+            window->markFrontmost();
+        policy.raise(window);
+    }
+    checkup::soon();
+}
+
+} // namespace
+
+std::vector<Window*> othersByFront(Minimized minimized) {
     std::vector<Window*> others;
     for (Window* window : windows())
-        if (!window->covering() && window->isVisible())
+        if (!coversScreen(window) && window->isVisible() &&
+            (minimized == Minimized::Counted || !window->isMinimized()))
             others.push_back(window);
     std::sort(others.begin(), others.end(),
               [](const Window* a, const Window* b) { return a->frontSerial() < b->frontSerial(); });
     return others;
 }
 
-void putOthersBackOver() {
-    FrontPolicy& policy = frontPolicy();
-    for (Window* window : othersByFront())
-        policy.putInFront(window);
-    checkup::soon();
-}
-
-} // namespace
-
 void clicked(Window* w) {
     // Window managers raise a window that is clicked: it is the frontmost now.
-    if (!w->covering())
-        w->cameToFront();
+    if (!coversScreen(w))
+        w->markFrontmost();
 }
 
-void keepOthersOver(const Window* w) {
-    for (Window* window : othersByFront())
-        if (window != w)
-            window->keepInFront();
-}
+void raiseOthersOver(const Window* w) { raiseOthers(w, FrontOrder::Renewed); }
 
 void shown(Window* w) {
     // Showing a window deletes its transient mark: it is set again for each showing.
-    if (w->covering())
+    if (coversScreen(w))
         return;
-    for (Window* window : windows())
-        if (window->covering() && window->isVisible())
-            checkup::shownOver(w, window);
+    if (Backdrop* backdrop = coveringBackdrop())
+        checkup::shownOver(w, backdrop);
 }
 
 void mapped(Window* w) {
-    // A window manager may map the full-screen window after the others (GNOME Shell does,
-    // well after them). Where it maps windows active, the activation tells instead.
-    if (w->covering() && !frontPolicy().mapsActive())
-        putOthersBackOver();
+    // A window manager may map the backdrop after the others (GNOME Shell does, well after
+    // them). Where it maps windows active, the activation tells instead.
+    if (coversScreen(w) && !frontPolicy().mapsActive())
+        raiseOthers(nullptr, FrontOrder::Kept);
 }
 
 void becameActive(Window* w) {
-    if (w->covering()) {
-        putOthersBackOver();
+    if (coversScreen(w)) {
+        raiseOthers(nullptr, FrontOrder::Kept);
         othersCovered = frontPolicy().keepsActiveFullScreenOver();
         return;
     }
     if (std::exchange(othersCovered, false))
-        putOthersBackOver();
+        raiseOthers(nullptr, FrontOrder::Kept);
 }
 
 void reset() { othersCovered = false; }

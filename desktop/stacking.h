@@ -1,19 +1,22 @@
 #pragma once
 
+#include <vector>
+
 namespace desktop {
 
 class Window;
 
-// Keeps the program's windows over its full-screen one. Whatever brings that window over them
-// (its late mapping, a click on it, the window manager's own settling) puts the windows that
-// were showing back over it once, in the order they had.
+// Keeps the program's windows over its backdrop. Whatever brings the backdrop over them (its
+// late mapping, a click on it, the window manager's own settling) puts the windows that were
+// showing back over it once, in the order they had.
 namespace stacking {
 
 // The child pressed a button in w.
 void clicked(Window* w);
-// Keeps the showing windows but w and the full-screen one in front of w, in the order they had.
-void keepOthersOver(const Window* w);
-// w shows: a window shown over a full-screen one is marked to stay over it.
+// Raises the showing windows but w and the backdrop over w, in the order they had: they come
+// to the front after w.
+void raiseOthersOver(const Window* w);
+// w shows: a window shown over the backdrop is marked to stay over it.
 void shown(Window* w);
 // The window system has exposed w for the first time since it showed.
 void mapped(Window* w);
@@ -21,6 +24,11 @@ void mapped(Window* w);
 void becameActive(Window* w);
 // As at start.
 void reset();
+
+// Whether a minimized window counts among the others.
+enum class Minimized { Counted, Skipped };
+// The showing windows but the backdrop, in the order they came to the front.
+std::vector<Window*> othersByFront(Minimized minimized);
 
 } // namespace stacking
 } // namespace desktop

@@ -1,6 +1,7 @@
 #include "desktop/systemevents.h"
 
 #include "desktop/activation.h"
+#include "desktop/frontpolicy.h"
 #include "desktop/stacking.h"
 #include "desktop/window.h"
 #include "ui/failure.h"
@@ -51,6 +52,44 @@ public:
 };
 
 } // namespace
+
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
+        return;
+    activation::becameActive(this);
+    stacking::becameActive(this);
+    // The policy hears of every activation, whoever hears it after.
+    const bool asked = frontPolicy().askedFor(this);
+    if (answersWindowManagersActivation(asked)) {
+        activationUnheard_ = true;
+        return;
+    }
+    activationUnheard_ = false;
+    if (activate_)
+        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
+}
+
+bool Window::answersWindowManagersActivation(bool asked) {
+    // An activation the program did not ask for, soon after its last request and with no
+    // input since, is the window manager's (see activation::answerUnasked). A click that
+    // activates the window is heard with its press, which may come after the activation.
+    return !asked && activation::answerUnasked(this);
+}
+
+void Window::pressed() {
+    // The press of a click whose activation of the window was not heard; where the press
+    // comes first, the activation that follows is heard by itself.
+    const bool unheard = activationUnheard_;
+    activationUnheard_ = false;
+    if (!unheard)
+        return;
+    // The keyboard may have been asked back for the window wanted before as this window
+    // became active: the child's click takes it here again.
+    activation::request(this);
+    if (isActiveWindow() && activate_)
+        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
+}
 
 void Window::deliverKeyText(const QString& text) {
     if (!key_)

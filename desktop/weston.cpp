@@ -2,6 +2,7 @@
 
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
+#include "ui/clock.h"
 
 #include <QPointer>
 
@@ -21,7 +22,7 @@ constexpr int activationWaitMs = 1000;
 class WestonPolicy : public FrontPolicy {
 public:
     void activate(Window* w) override { toFront(w); }
-    void putInFront(Window* w) override { toFront(w); }
+    void raise(Window* w) override { toFront(w); }
     bool mapsActive() const override { return true; }
     // Weston puts an active full-screen window over all others, and the next window it
     // activates only just over it: the others go back in front as that happens.
@@ -40,6 +41,11 @@ public:
 
     bool bringing(const Window* w) const override {
         return current_ == w || std::find(queue_.begin(), queue_.end(), w) != queue_.end();
+    }
+
+    void reset() override {
+        queue_.clear();
+        current_ = nullptr;
     }
 
 private:
@@ -63,7 +69,7 @@ private:
         if (Window* w = current_) {
             const std::uint64_t turn = ++turns_;
             windowSystem().mapAgain(w);
-            windowSystem().after(activationWaitMs, w, [this, w, turn] {
+            ui::clock().after(activationWaitMs, w, [this, w, turn] {
                 if (turns_ == turn && current_ == w)
                     next();
             });

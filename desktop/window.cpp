@@ -4,14 +4,10 @@
 #include "desktop/checkup.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/stacking.h"
-#include "desktop/surface.h"
 #include "desktop/systemevents.h"
 #include "ui/failure.h"
 
 #include <QApplication>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -40,8 +36,8 @@ Window::~Window() = default;
 
 Window::Window(const WindowLayout& layout)
     : QWidget(nullptr, flagsFor(layout.border)), name_(layout.name), border_(layout.border),
-      keyPreview_(layout.keyPreview), onClose_(layout.onClose),
-      ignoresSettling_(layout.ignoresSettling), creationSerial_(++creationCounter) {
+      keyPreview_(layout.keyPreview), onClose_(layout.onClose), home_(layout.left, layout.top),
+      creationSerial_(++creationCounter) {
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAutoFillBackground(true);
@@ -55,17 +51,10 @@ Window::Window(const WindowLayout& layout)
         setFixedSize(layout.clientWidth, layout.clientHeight);
     else
         resize(layout.clientWidth, layout.clientHeight);
-    move(layout.left, layout.top);
-    home_ = QPoint(layout.left, layout.top);
+    move(home_);
     // A window manager gives the keyboard to a window it maps unless told otherwise, perhaps
-    // after a later request for another window: only requests (bringToFront) activate.
+    // after a later request for another window: only requests (raiseAndActivate) activate.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (layout.keepsDrawing) {
-        surface_ = std::make_unique<Surface>(this, layout.colour);
-        // The kept drawing covers every pixel: no background fill first.
-        setAutoFillBackground(false);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
     watchWindowSystemEvents();
 }
 
@@ -84,41 +73,19 @@ void Window::setBorder(Border border) {
     // as visible. Telling the shown window its new hints keeps it mapped.
     overrideWindowFlags(flags);
     handle->setFlags(flags);
-    if (covering_ && screen() != nullptr)
-        coverScreen(screen()->geometry());
-    // The window system repaints a window whose frame changes; so does every platform here.
-    // Before the window is on screen, its first exposure paints it anyway.
-    if (handle->isExposed())
-        settling_.repaintAsked();
+    borderChanged();
     update();
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Rows that a window gains when it loses its frame must be painted too.
-    settling_.step();
     update();
-    showFirstFullScreenFrame();
 }
 
-void Window::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    settling_.step();
-}
-
-bool Window::onScreen() const {
-    const QWindow* handle = windowHandle();
-    return isVisible() && handle != nullptr && handle->isExposed();
-}
-
-void Window::exposureHandled() {
-    const bool exposed = onScreen();
-    const bool mapped = exposed && !exposed_;
-    exposed_ = exposed;
-    if (mapped)
-        stacking::mapped(this);
-    activation::exposed(this);
-    showFirstFullScreenFrame();
+void Window::goHome() {
+    if (isVisible())
+        move(home_);
 }
 
 std::vector<Window*> windows() {
@@ -145,51 +112,9 @@ void Window::onPaint(Handler fn) { paint_ = std::move(fn); }
 
 void Window::onKeyPress(KeyHandler fn) { key_ = std::move(fn); }
 
-void Window::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        settling_.step();
-        showFirstFullScreenFrame();
-    }
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !isVisible())
-        return;
-    activation::becameActive(this);
-    stacking::becameActive(this);
-    // Before any input at all, an activation of a window that ignores settling is the window
-    // manager's (GNOME Shell and KWin activate a full-screen window again some time after
-    // mapping it), and so is one the program did not ask for, soon after its last request and
-    // with no input since (see activation::answerUnasked): the program's last request wins.
-    // A click that activates the window is heard with its press, which may come after the
-    // activation.
-    const bool asked = frontPolicy().askedFor(this);
-    if (ignoresSettling_ && !activation::inputSeen()) {
-        activationUnheard_ = true;
-        if (Window* wanted = activation::otherWanted(this))
-            activation::request(wanted);
-        return;
-    }
-    if (!asked && activation::answerUnasked(this)) {
-        activationUnheard_ = true;
-        return;
-    }
-    activationUnheard_ = false;
-    if (activate_)
-        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
-}
-
 void Window::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    if (surface_ != nullptr) {
-        // Where the window system asked for the paint, the kept drawing is gone; where the
-        // program's own drawing waits to show, there is no paint request.
-        const QRegion requested = surface_->takeRequested(event->region());
-        QPainter painter(this);
-        surface_->show(painter, event->region());
-        if (requested.isEmpty())
-            return;
-    }
-    const bool settling = settling_.paint();
-    if (!paint_ || (settling && ignoresSettling_))
+    if (!hearsPaint(event) || !paint_)
         return;
     // An error box is a modal loop of its own: it must not run inside a paint.
     const ui::ReportsAfterPaint later;
@@ -198,24 +123,11 @@ void Window::paintEvent(QPaintEvent* event) {
 
 void Window::closeEvent(QCloseEvent* event) { answerCloseRequest(onClose_, event); }
 
-void Window::pressed() {
-    // The press of a click whose activation of the window was not heard; where the press
-    // comes first, the activation that follows is heard by itself.
-    const bool unheard = activationUnheard_;
-    activationUnheard_ = false;
-    if (!unheard)
-        return;
-    // The keyboard may have been asked back for the window wanted before as this window
-    // became active: the child's click takes it here again.
-    activation::request(this);
-    if (isActiveWindow() && activate_)
-        ui::guard(ui::handlerName(this, "FormActivate"), activate_);
-}
-
 void reset() {
     activation::reset();
     stacking::reset();
     checkup::reset();
+    resetFrontPolicies();
 }
 
 } // namespace desktop

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "desktop/closepolicy.h"
-#include "desktop/settling.h"
 #include "ui/fonts.h"
 
 #include <QChar>
@@ -10,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace desktop {
@@ -34,16 +32,7 @@ struct WindowLayout {
     bool keyPreview = false;
     bool fixedSize = true;
     CloseRequest onClose = CloseRequest::Hide;
-    // Keeps the program's own drawing on a surface of its own (see Surface).
-    bool keepsDrawing = false;
-    // The paint and activation handlers do not hear the window system settling the window:
-    // paints of its showing and of reaching the size and state it asked for (see Settling), and an
-    // activation that a window manager gives before any key or button was pressed (the
-    // program's last request wins; a first click is heard with its press).
-    bool ignoresSettling = false;
 };
-
-class Surface;
 
 // A top-level window of the program. Its handlers run behind the event boundary of ui::guard(),
 // under names composed from the window's name and the event ("Form10.FormPaint").
@@ -62,27 +51,20 @@ public:
     void setBorder(Border border);
     Border border() const { return border_; }
 
-    // Shows the window full screen over panels and top bars, whether or not there is a
-    // window manager, and keeps it covering its screen when the screen changes size. The
-    // program's other windows stay above it.
-    void showCoveringScreen();
-    bool covering() const { return covering_; }
-    // Gives up the full-screen state for the screen's size, kept below the program's other
-    // windows: for a window manager that keeps a full-screen window over them however asked.
-    void coverScreenFromBelow();
     // Restores the window if minimized, raises it and asks for it to become active. The last
     // request wins, whatever order the window system maps and exposes windows in. A hidden
     // window stays as it is.
-    void bringToFront();
-    // Shows a hidden window in front and active; a window already showing stays as it is.
-    void showInFront();
+    void raiseAndActivate();
+    // Shows a hidden window raised and active; a window already showing stays as it is.
+    void showAndActivate();
     // Raises a showing window without asking for it to become active.
-    void keepInFront();
-    // Grows with every bringToFront or keepInFront of any window, and with a click on it: the
-    // later, the further in front.
+    void raiseWithoutActivating();
+    // Grows with every raise of any window, and with a click on it: the later, the further in
+    // front.
     std::uint64_t frontSerial() const { return frontSerial_; }
-    // The window has come to the front, at the program's request or not.
-    void cameToFront();
+    // Counts the window as the frontmost: it has come to the front, at the program's request
+    // or not.
+    void markFrontmost();
 
     // Grows with every window made: the order of creation.
     std::uint64_t creationSerial() const { return creationSerial_; }
@@ -110,8 +92,8 @@ public:
     // Shows and is exposed: on screen.
     bool onScreen() const;
 
-    // The surface of a window that keeps drawing, else none.
-    Surface* surface() const { return surface_.get(); }
+    // A showing window goes back to the layout's frame position.
+    void goHome();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -119,37 +101,41 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+
+    // The hooks of a window with rules of its own (see Backdrop).
+    // The window's frame has changed its border, while it shows.
+    virtual void borderChanged() {}
+    // A paint comes: whether the paint handler hears it.
+    virtual bool hearsPaint(QPaintEvent*) { return true; }
+    // The window has just become active; asked tells whether the front policy asked for that.
+    // Whether the activation is the window manager's own, answered with the program's last
+    // request: the activation handler does not hear it.
+    virtual bool answersWindowManagersActivation(bool asked);
+    // The window system's exposure of the window has been handled, as it came or went.
+    virtual void exposureChanged() {}
 
 private:
-    void coverScreen(const QRect& screenGeometry);
-    void followScreens();
-    void showFirstFullScreenFrame();
-
+    // window.cpp
     QString name_;
     Border border_;
     bool keyPreview_;
     CloseRequest onClose_;
     QPoint home_; // the layout's frame position
-    bool covering_ = false;
-    bool followingScreens_ = false;
-    bool fullScreenFrameShown_ = false;
-    bool ignoresSettling_;
-    Settling settling_;
-    bool exposed_ = false;
-    bool activationUnheard_ = false;
-    std::uint64_t frontSerial_ = 0;
     std::uint64_t creationSerial_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
-    std::unique_ptr<Surface> surface_;
+    // front.cpp
+    bool exposed_ = false;
+    std::uint64_t frontSerial_ = 0;
+    // systemevents.cpp
+    bool activationUnheard_ = false;
 };
 
 // The program's windows, in the order they were created.
 std::vector<Window*> windows();
 
-// As at start: no request, no key or button pressed, nothing checked or mended yet. The
-// window set goes with it.
+// As at start: no request, no key or button pressed, nothing checked or mended yet, no window
+// on its way to the front. The window set goes with it.
 void reset();
 
 } // namespace desktop

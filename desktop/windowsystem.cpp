@@ -2,7 +2,6 @@
 
 #include "desktop/x11.h"
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -14,19 +13,11 @@ WindowSystem* chosen = nullptr;
 
 } // namespace
 
-QtWindowSystem::QtWindowSystem() { clock_.start(); }
-
 void QtWindowSystem::raise(QWidget* window) { window->raise(); }
 
 void QtWindowSystem::activate(QWidget* window) { window->activateWindow(); }
 
 void QtWindowSystem::activateAsPager(QWidget* window) { window->activateWindow(); }
-
-std::int64_t QtWindowSystem::now() { return clock_.elapsed(); }
-
-void QtWindowSystem::after(int ms, QObject* context, std::function<void()> fn) {
-    QTimer::singleShot(ms, context, std::move(fn));
-}
 
 WindowSystem& windowSystem() {
     if (chosen != nullptr)

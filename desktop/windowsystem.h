@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QString>
 
-#include <cstdint>
-#include <functional>
 #include <vector>
 
-class QObject;
 class QWidget;
 
 namespace desktop {
@@ -24,10 +20,9 @@ struct Arrangement {
     QWidget* active = nullptr;
 };
 
-// What the program asks of the window system beyond Qt's own calls, and the clock its waits
-// run on. What it hears back (exposures, activations, changes of state) comes as Qt's events.
-// The real one speaks X11 where there is an X server and plain Qt elsewhere; tests put in one
-// that answers as a given window manager would.
+// What the program asks of the window system beyond Qt's own calls. What it hears back (exposures,
+// activations, changes of state) comes as Qt's events. The real one speaks X11 where there is an X
+// server and plain Qt elsewhere; tests put in one that answers as a given window manager would.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -56,17 +51,11 @@ public:
     // The window manager's name, empty where there is none. Cheap: a window system asks once
     // and again only when the window manager changes.
     virtual QString windowManager() = 0;
-
-    // Milliseconds on a clock that only goes forward.
-    virtual std::int64_t now() = 0;
-    // Runs fn once after ms milliseconds, unless context is gone by then.
-    virtual void after(int ms, QObject* context, std::function<void()> fn) = 0;
 };
 
 // A window system with no calls beyond Qt's own.
 class QtWindowSystem : public WindowSystem {
 public:
-    QtWindowSystem();
     void raise(QWidget* window) override;
     void activate(QWidget* window) override;
     void activateAsPager(QWidget* window) override;
@@ -76,11 +65,6 @@ public:
     void markTransientFor(QWidget*, QWidget*) override {}
     Arrangement arrangement() override { return {}; }
     QString windowManager() override { return {}; }
-    std::int64_t now() override;
-    void after(int ms, QObject* context, std::function<void()> fn) override;
-
-private:
-    QElapsedTimer clock_;
 };
 
 WindowSystem& windowSystem();

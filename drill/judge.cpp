@@ -48,15 +48,15 @@ void TDRIMOLA::judgeCorrect() {
     // A box that does not hold a whole number ends the judgement at its first read.
     if (streak % longRun == 0 && nextCount(Edit2) % firstTryMilestone != 0) {
         Form3->Label1->setCaption(numbered(streak, "だい れんぞく"));
-        Form3->showInFront();
+        Form3->showAndActivate();
     }
     if (const std::int64_t next = nextCount(Edit2); next % firstTryMilestone == 0 && next - 1 > 1) {
         Form5->Label2->setCaption(numbered(next, "だいもできてりっぱだよ"));
-        Form5->showInFront();
+        Form5->showAndActivate();
     }
     if (streak % rosetteRun == 0 && streak % longRun != 0) {
         Form4->Label2->setCaption(numbered(streak, "だいつづけて"));
-        Form4->showInFront();
+        Form4->showAndActivate();
     }
     Label6->show();
     ui::announce(this, Label6->caption());

@@ -21,7 +21,7 @@ void TDRIMOLA::Button14Click(QObject*) {
 }
 
 void TDRIMOLA::Button15Click(QObject* Sender) {
-    Form2->showInFront();
+    Form2->showAndActivate();
     Button14Click(Sender);
 }
 
@@ -37,7 +37,7 @@ void TDRIMOLA::Button16Click(QObject*) {
 void TDRIMOLA::Button17Click(QObject* Sender) {
     Button16Click(Sender);
     if (Form2->isHidden())
-        Form2->showInFront();
+        Form2->showAndActivate();
 }
 
 void TDRIMOLA::Timer1Timer(QObject*) {

@@ -94,7 +94,7 @@ void TForm6::Timer2Timer(QObject*) {
     }
     if (t % period == 0 && t > 1) {
         DRIMOLA->Image1->hide();
-        showInFront();
+        showAndActivate();
     }
     if (t % period == shownFor && t > 1)
         hide();

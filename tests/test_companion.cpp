@@ -119,7 +119,7 @@ private slots:
 
     // The keyboard goes to the companion while it is up and back to the drill afterwards.
     void keyboardComesBack() {
-        DRIMOLA->bringToFront();
+        DRIMOLA->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
         Form6->CheerTicks = 300;
         Form6->Timer2->tick();

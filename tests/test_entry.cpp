@@ -197,7 +197,7 @@ private slots:
         desktop::Window* target = windowNamed(window);
         target->show();
         QVERIFY(QTest::qWaitForWindowExposed(target));
-        target->bringToFront();
+        target->raiseAndActivate();
         QVERIFY(QTest::qWaitForWindowActive(target));
         QList<QWidget*> focusable{target};
         for (QWidget* w : target->findChildren<QWidget*>())

@@ -158,7 +158,7 @@ private slots:
         DRIMOLA->Button17Click(DRIMOLA->Button17);
         QVERIFY(!DRIMOLA->Timer1->asleep());
 
-        Form4->showInFront();
+        Form4->showAndActivate();
         QVERIFY(!Form4->Timer1->asleep());
         runTimersFor(4000);
         QVERIFY(Form4->isHidden());

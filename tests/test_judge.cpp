@@ -299,7 +299,7 @@ private slots:
         Drill.Streak = 9;
         answer(right);
         QVERIFY(Form4->isVisible());
-        DRIMOLA->bringToFront();
+        DRIMOLA->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
         for (int i = 0; i < 10; ++i)
             answer(right);

@@ -49,7 +49,7 @@ QImage picture(int n) {
 }
 
 // What the backdrop shows: its kept drawing over its green.
-QImage backdrop() { return Form10->surface()->image(); }
+QImage backdrop() { return Form10->surface().image(); }
 
 // What pattern n leaves at (x, y): the tile drawn last there, which is the one of the
 // highest column and then the highest row that reaches the point; or nothing.

@@ -54,7 +54,7 @@ private slots:
         form4Tick(3); // while hidden its timer changes nothing
         QCOMPARE(Form4->Form4Ticks, 0);
         for (int opening = 0; opening < 2; ++opening) {
-            Form4->showInFront();
+            Form4->showAndActivate();
             form4Tick(7);
             QVERIFY(Form4->isVisible());
             form4Tick();

@@ -248,14 +248,14 @@ private slots:
         QCOMPARE(Drill.WrongTries, 0);
     }
 
-    void wrapGoesOnFromTenWithoutRepeatingAStep() {
+    void countStopsFarPastTheSequenceWithoutRepeatingAStep() {
         tick(6);
         Form9->hide();
         Form10->BackdropTicks = 9999;
         tick();
         QCOMPARE(Form10->BackdropTicks, 10000);
         tick();
-        QCOMPARE(Form10->BackdropTicks, 10);
+        QCOMPARE(Form10->BackdropTicks, 10000);
         tick(20);
         QCOMPARE(Drill.ProblemsDone, 1);
         QVERIFY(!Form9->isVisible());
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QString, shown);
         tick(6);
         desktop::Window* window = windowNamed(shown);
-        window->showInFront();
+        window->showAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
         Form10->FormActivate(Form10);
         QVERIFY(window->isVisible());
@@ -300,7 +300,7 @@ private slots:
         wm.advance(0);
         tick(6);
         wm.advance(0);
-        Form5->showInFront();
+        Form5->showAndActivate();
         wm.advance(0);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form5));
         QTest::mousePress(Form10->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -1,7 +1,9 @@
 // The window-system layer: number reading, the event boundary, controls.
+#include "tests/support/fakeclock.h"
 #include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
+#include "desktop/backdrop.h"
 #include "desktop/surface.h"
 #include "desktop/window.h"
 #include "ui/controls.h"
@@ -187,7 +189,7 @@ private slots:
         setTimerClock(0);
     }
 
-    // The running timer is set to go off when its next tick is due on the timers' clock:
+    // The running timer is set to go off when its next tick is due on the clock:
     // a timer of 100 ms made at 1000, then each row's steps ("at T" moves the clock), then
     // the delay it is set to (-1: stopped).
     void timerIsSetForItsNextDueTick_data() {
@@ -322,8 +324,8 @@ private slots:
         const auto chooser = makeWindow("Chooser", 100);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        chooser->showInFront(); // not on screen yet: its request waits
-        main->bringToFront();
+        chooser->showAndActivate(); // not on screen yet: its request waits
+        main->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
         QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
         QTest::qWait(50);
@@ -346,17 +348,20 @@ private slots:
         const NoExposure unmapped(chooser.get());
         chooser->show();
         main->show();
-        main->bringToFront();
+        main->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
         QVERIFY(!chooser->windowHandle()->isExposed());
-        chooser->bringToFront();
+        chooser->raiseAndActivate();
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
         QWidget* const wanted = laterRequestForMain ? main.get() : chooser.get();
         if (laterRequestForMain)
-            main->bringToFront();
-        // Past the one-second limit, with room for a busy machine.
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), wanted, 5000);
-        QTest::qWait(1500);
+            main->raiseAndActivate();
+        // Not before the one-second limit, and past it.
+        fakeClock().advance(999);
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+        fakeClock().advance(1);
+        QTRY_COMPARE(QApplication::activeWindow(), wanted);
+        fakeClock().advance(1500);
         QCOMPARE(QApplication::activeWindow(), wanted);
         QVERIFY(!chooser->windowHandle()->isExposed());
     }
@@ -365,32 +370,33 @@ private slots:
     // it where it waits to show, and the new rows are the window's colour.
     void keptDrawingSurvivesAResizeBeforeItsPaint() {
         const auto window =
-            std::make_unique<desktop::Window>(desktop::WindowLayout{.name = "Backdrop",
-                                                                    .caption = "Backdrop",
-                                                                    .clientWidth = 100,
-                                                                    .clientHeight = 80,
-                                                                    .fixedSize = false,
-                                                                    .keepsDrawing = true});
-        int requests = 0;
-        window->onPaint([&] { ++requests; });
+            std::make_unique<desktop::Backdrop>(desktop::WindowLayout{.name = "Backdrop",
+                                                                      .caption = "Backdrop",
+                                                                      .clientWidth = 100,
+                                                                      .clientHeight = 80,
+                                                                      .fixedSize = false});
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
-        requests = 0;
+        window->surface().takeForgotten();
         QPixmap red(20, 20);
         red.fill(Qt::red);
         {
-            desktop::Surface::Painter painter(*window->surface());
+            desktop::Surface::Painter painter(window->surface());
             painter.drawPicture(10, 10, red);
         }
         window->resize(160, 120);
         QCoreApplication::processEvents();
-        const QImage& kept = window->surface()->image();
+        const QImage& kept = window->surface().image();
         QCOMPARE(kept.size(), QSize(160, 120));
         QCOMPARE(kept.pixelColor(15, 15), QColor(Qt::red));
         QCOMPARE(kept.pixelColor(150, 110), ui::clGreen);
         QCOMPARE(kept.pixelColor(50, 50), ui::clGreen);
-        QCOMPARE(requests, 1); // the resize asked for the rest
+        // The resize asked for the rest: a paint request everywhere but where the drawing
+        // waited to show.
+        const QRegion requested = window->surface().takeForgotten();
+        QVERIFY(requested.contains(QPoint(150, 110)));
+        QVERIFY(!requested.intersects(QRect(10, 10, 20, 20)));
     }
 
     // The keyboard goes back to the window that had it before, past one that has gone since:
@@ -411,12 +417,12 @@ private slots:
         const auto reward = makeWindow("Reward", 200);
         const auto board = makeWindow("Board", 300);
         for (desktop::Window* w : {main.get(), other.get(), reward.get()}) {
-            w->showInFront();
+            w->showAndActivate();
             wm.advance(0);
         }
         board->show();
         wm.advance(0);
-        board->keepInFront();
+        board->raiseWithoutActivating();
         QCOMPARE(wm.active(), reward.get());
         if (intermediateHiddenFirst)
             other->hide();
@@ -426,12 +432,12 @@ private slots:
         QCOMPARE(QApplication::activeWindow()->objectName(), getsTheKeyboard);
     }
 
-    void bringingToFrontRestoresAMinimizedWindow() {
+    void raisingAndActivatingRestoresAMinimizedWindow() {
         const auto main = makeWindow("Main");
         main->show();
         main->setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(main->isMinimized());
-        main->bringToFront();
+        main->raiseAndActivate();
         QTRY_VERIFY(!main->isMinimized());
         QVERIFY(main->isVisible());
     }
@@ -561,12 +567,11 @@ private slots:
     // of its showing and resizing, which a window manager makes in steps of its own timing;
     // yes to a border change once it shows and to a direct repaint.
     void settlingPaintsAreNoRepaints() {
-        desktop::Window window({.name = "W",
-                                .caption = "W",
-                                .clientWidth = 50,
-                                .clientHeight = 40,
-                                .fixedSize = false,
-                                .ignoresSettling = true});
+        desktop::Backdrop window({.name = "W",
+                                  .caption = "W",
+                                  .clientWidth = 50,
+                                  .clientHeight = 40,
+                                  .fixedSize = false});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -595,11 +600,8 @@ private slots:
 
     // A border change asked for before the window is on screen is part of its showing.
     void borderChangeBeforeTheFirstExposureIsSettling() {
-        desktop::Window window({.name = "W",
-                                .caption = "W",
-                                .clientWidth = 50,
-                                .clientHeight = 40,
-                                .ignoresSettling = true});
+        desktop::Backdrop window(
+            {.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
         int repaints = 0;
         window.onPaint([&] { ++repaints; });
         window.show();
@@ -612,7 +614,7 @@ private slots:
     // The covering window follows its screen's size with or without a window manager; the
     // fixed windows go back to their places.
     void coveringFollowsTheScreen() {
-        desktop::Window backdrop({.name = "B", .caption = "B", .fixedSize = false});
+        desktop::Backdrop backdrop({.name = "B", .caption = "B", .fixedSize = false});
         const auto fixed = makeWindow("F", 30);
         backdrop.showCoveringScreen();
         fixed->show();
@@ -633,18 +635,15 @@ private slots:
     // since the last request every activation is heard.
     void activationsBeforeAnyInputAreTheWindowManagers() {
         desktop::reset();
-        desktop::Window backdrop({.name = "B",
-                                  .caption = "B",
-                                  .clientWidth = 60,
-                                  .clientHeight = 40,
-                                  .ignoresSettling = true});
+        desktop::Backdrop backdrop(
+            {.name = "B", .caption = "B", .clientWidth = 60, .clientHeight = 40});
         const auto drill = makeWindow("D", 100);
         int heard = 0;
         backdrop.onActivate([&] { ++heard; });
         backdrop.show();
         drill->show();
         QVERIFY(QTest::qWaitForWindowExposed(drill.get()));
-        drill->bringToFront();
+        drill->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
         backdrop.activateWindow(); // the window manager's doing
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
@@ -652,7 +651,7 @@ private slots:
         QTest::mousePress(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(heard, 1);
         QTest::mouseRelease(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        drill->bringToFront();
+        drill->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
         QTest::mouseClick(drill->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         backdrop.activateWindow();
@@ -661,16 +660,16 @@ private slots:
     }
 
     // Raising without activation keeps the keyboard where it is and counts in the front order.
-    void keepInFrontRaisesWithoutActivating() {
+    void raisingWithoutActivatingKeepsTheKeyboard() {
         const auto a = makeWindow("A");
         const auto b = makeWindow("B");
         const auto hidden = makeWindow("H");
         a->show();
         b->show();
-        a->bringToFront();
+        a->raiseAndActivate();
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(a.get()));
-        b->keepInFront();
-        hidden->keepInFront();
+        b->raiseWithoutActivating();
+        hidden->raiseWithoutActivating();
         QVERIFY(b->frontSerial() > a->frontSerial());
         QCOMPARE(hidden->frontSerial(), std::uint64_t{0});
         QVERIFY(hidden->isHidden());

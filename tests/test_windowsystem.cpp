@@ -1,9 +1,10 @@
 // The window layer against window managers that answer as the real ones do: what maps when,
 // what they activate of their own accord, what requests they grant.
+#include "tests/support/fakeclock.h"
 #include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
-#include "desktop/window.h"
+#include "desktop/backdrop.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -20,11 +21,10 @@ namespace {
 // Openbox and KWin focus a window as they map it, unless told not to.
 const WindowManagerTraits openbox{.name = "Openbox", .focusesWhatItMaps = true};
 const WindowManagerTraits kwin{.name = "KWin", .focusesWhatItMaps = true};
-const WindowManagerTraits gnomeShell{
-    .name = "GNOME Shell",
-    .mapsFullScreenLate = true,
-    .keepsTransientsOver = false,
-    .fullScreenOverAllWhileActive = true};
+const WindowManagerTraits gnomeShell{.name = "GNOME Shell",
+                                     .mapsFullScreenLate = true,
+                                     .keepsTransientsOver = false,
+                                     .fullScreenOverAllWhileActive = true};
 const WindowManagerTraits weston{
     .name = "Weston WM", .grantsRequests = false, .activatesOnMap = true};
 
@@ -43,12 +43,11 @@ struct Windows {
             .name = name, .caption = name, .left = left, .clientWidth = 60, .clientHeight = 40});
     }
 
-    desktop::Window backdrop{{.name = "Backdrop",
-                         .caption = "Backdrop",
-                         .clientWidth = 100,
-                         .clientHeight = 80,
-                         .fixedSize = false,
-                         .ignoresSettling = true}};
+    desktop::Backdrop backdrop{{.name = "Backdrop",
+                                .caption = "Backdrop",
+                                .clientWidth = 100,
+                                .clientHeight = 80,
+                                .fixedSize = false}};
     std::unique_ptr<desktop::Window> main = make("Main", 0);
     std::unique_ptr<desktop::Window> chooser = make("Chooser", 100);
     std::unique_ptr<desktop::Window> board = make("Board", 200);
@@ -61,8 +60,8 @@ QWidget* activeWindow() { return QApplication::activeWindow(); }
 // A press that the window system delivers: input, as a click of the person at the screen.
 void press(QWidget* window) {
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)),
-        Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::LeftButton, QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
         window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), {},
         Qt::LeftButton, QEvent::MouseButtonRelease);
@@ -85,9 +84,9 @@ private slots:
         FakeWindowManager wm(gnomeShell);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.main->showAndActivate();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(0);
         QCOMPARE(wm.stacking(), QStringList({"Chooser", "Main"}));
         wm.mapHeld(&w.backdrop);
@@ -115,8 +114,8 @@ private slots:
         w.backdrop.showCoveringScreen();
         wm.advance(0);
         wm.mapHeld(&w.backdrop);
-        w.main->showInFront();
-        w.chooser->showInFront();
+        w.main->showAndActivate();
+        w.chooser->showAndActivate();
         wm.advance(0);
         QCOMPARE(activeWindow(), w.chooser.get());
         wm.activateOnItsOwn(&w.backdrop);
@@ -139,8 +138,8 @@ private slots:
         FakeWindowManager wm(traits);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.board->showInFront();
+        w.main->showAndActivate();
+        w.board->showAndActivate();
         wm.advance(0);
         press(&w.backdrop);
         wm.activateOnItsOwn(&w.backdrop);
@@ -156,9 +155,9 @@ private slots:
         FakeWindowManager wm(openbox);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.board->showInFront();
-        w.chooser->showInFront();
+        w.main->showAndActivate();
+        w.board->showAndActivate();
+        w.chooser->showAndActivate();
         wm.advance(0);
         QCOMPARE(wm.stacking(), QStringList({"Backdrop", "Main", "Board", "Chooser"}));
         press(w.board.get());
@@ -186,13 +185,13 @@ private slots:
         QFETCH(WindowManagerTraits, traits);
         FakeWindowManager wm(traits);
         Windows w;
-        w.main->showInFront();
+        w.main->showAndActivate();
         w.board->show();
         wm.advance(0);
         QCOMPARE(activeWindow(), w.main.get());
         wm.holdMapping(w.chooser.get());
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(0);
         wm.mapHeld(w.chooser.get());
         wm.advance(2000);
@@ -205,7 +204,7 @@ private slots:
     void anExposureLeavesTheKeyboardWhereTheChildPut() {
         FakeWindowManager wm(openbox);
         Windows w;
-        w.main->showInFront();
+        w.main->showAndActivate();
         w.board->show();
         wm.advance(0);
         QCOMPARE(activeWindow(), w.main.get());
@@ -222,8 +221,8 @@ private slots:
         FakeWindowManager wm(openbox);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.board->showInFront();
+        w.main->showAndActivate();
+        w.board->showAndActivate();
         wm.advance(0);
         QVERIFY(!wm.raises.isEmpty());
         wm.raises.clear();
@@ -249,13 +248,12 @@ private slots:
                                    .refusesRequestsBeforeInput = true}
             << "Main";
         // One that grants nothing at all leaves the keyboard where it is.
-        QTest::newRow("grants nothing")
-            << WindowManagerTraits{.name = "Deaf",
-                                   .grantsRequests = false,
-                                   .keepsTransientsOver = false,
-                                   .fullScreenOverAllWhileActive = true,
-                                   .keepsTransientsForOver = false}
-            << "Backdrop";
+        QTest::newRow("grants nothing") << WindowManagerTraits{.name = "Deaf",
+                                                               .grantsRequests = false,
+                                                               .keepsTransientsOver = false,
+                                                               .fullScreenOverAllWhileActive = true,
+                                                               .keepsTransientsForOver = false}
+                                        << "Backdrop";
     }
 
     void whatTheWindowManagerRefusedIsMended() {
@@ -264,9 +262,9 @@ private slots:
         FakeWindowManager wm(traits);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.main->showAndActivate();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(0);
         wm.activateOnItsOwn(&w.backdrop);
         wm.advance(0);
@@ -299,10 +297,10 @@ private slots:
         Windows w;
         wm.setPictureDelay(w.chooser.get(), pictureDelay);
         wm.setPictureDelay(&w.backdrop, pictureDelay / 2);
-        w.main->showInFront();
+        w.main->showAndActivate();
         w.backdrop.showCoveringScreen();
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         QCOMPARE(wm.stacking().first(), QStringLiteral("Backdrop"));
@@ -329,14 +327,14 @@ private slots:
                               .panelOverInactiveFullScreen = true});
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.board->showInFront();
-        w.main->bringToFront();
+        w.main->showAndActivate();
+        w.board->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main"}));
         // A window shown later is marked too.
-        w.chooser->showInFront();
+        w.chooser->showAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.chooser.get());
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
@@ -353,12 +351,11 @@ private slots:
 
     void theFirstFullScreenPictureReachesTheScreen() {
         QFETCH(bool, mapsLate);
-        FakeWindowManager wm({.name = "Mutter",
-                              .mapsFullScreenLate = mapsLate,
-                              .losesFirstFullScreenFrame = true});
+        FakeWindowManager wm(
+            {.name = "Mutter", .mapsFullScreenLate = mapsLate, .losesFirstFullScreenFrame = true});
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
+        w.main->showAndActivate();
         wm.advance(1000);
         if (mapsLate) {
             wm.mapHeld(&w.backdrop);
@@ -385,9 +382,9 @@ private slots:
         Windows w;
         wm.setPictureDelay(w.main.get(), 40);
         w.backdrop.showCoveringScreen();
-        w.main->showInFront();
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.main->showAndActivate();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         // The backdrop's picture comes first and Weston puts it over all: the others go back
         // over it, each once the one before is active, well before any one-second limit.
         wm.advance(100);
@@ -403,8 +400,8 @@ private slots:
         w.chooser->hide();
         wm.advance(0);
         wm.setPictureDelay(w.chooser.get(), pictureDelay);
-        w.chooser->showInFront();
-        w.main->bringToFront();
+        w.chooser->showAndActivate();
+        w.main->raiseAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         QVERIFY(wm.stacking().contains("Chooser"));
@@ -415,13 +412,13 @@ private slots:
         FakeWindowManager wm(weston);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.chooser->showInFront();
-        w.main->showInFront();
+        w.chooser->showAndActivate();
+        w.main->showAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         wm.activations.clear();
-        w.main->keepInFront();
-        w.main->bringToFront();
+        w.main->raiseWithoutActivating();
+        w.main->raiseAndActivate();
         wm.advance(3000);
         QCOMPARE(wm.activations, QStringList());
         QCOMPARE(activeWindow(), w.main.get());
@@ -433,26 +430,27 @@ private slots:
         FakeWindowManager wm(weston);
         Windows w;
         w.backdrop.showCoveringScreen();
-        w.chooser->showInFront();
-        w.board->showInFront();
-        w.main->showInFront();
+        w.chooser->showAndActivate();
+        w.board->showAndActivate();
+        w.main->showAndActivate();
         wm.advance(3000);
         QCOMPARE(activeWindow(), w.main.get());
         press(w.main.get());
-        const std::int64_t start = wm.now();
-        w.chooser->keepInFront(); // its wait ends at start + 1000
+        const std::int64_t start = fakeClock().now();
+        w.chooser->raiseWithoutActivating(); // its wait ends at start + 1000
         wm.advance(100);
         QCOMPARE(activeWindow(), w.chooser.get());
-        w.main->bringToFront();
+        w.main->raiseAndActivate();
         wm.advance(100);
         QCOMPARE(activeWindow(), w.main.get());
         wm.setPictureDelay(w.chooser.get(), 5000);
-        wm.advance(700 - (wm.now() - start));
-        w.chooser->keepInFront(); // a second turn, waiting at start + 1000 for its picture
-        w.board->keepInFront();
-        wm.advance(1100 - (wm.now() - start));
+        wm.advance(700 - (fakeClock().now() - start));
+        w.chooser
+            ->raiseWithoutActivating(); // a second turn, waiting at start + 1000 for its picture
+        w.board->raiseWithoutActivating();
+        wm.advance(1100 - (fakeClock().now() - start));
         QCOMPARE(activeWindow(), w.main.get());
-        wm.advance(1800 - (wm.now() - start));
+        wm.advance(1800 - (fakeClock().now() - start));
         QCOMPARE(activeWindow(), w.board.get());
     }
 
@@ -461,20 +459,20 @@ private slots:
     void aStaleWaitCarriesOutNothing() {
         FakeWindowManager wm(openbox);
         Windows w;
-        w.main->showInFront();
+        w.main->showAndActivate();
         wm.advance(0);
         wm.holdMapping(w.chooser.get());
-        w.chooser->showInFront(); // waits until its exposure, or 1000 ms
+        w.chooser->showAndActivate(); // waits until its exposure, or 1000 ms
         wm.advance(500);
         QCOMPARE(activeWindow(), w.main.get());
         wm.mapHeld(w.chooser.get());
         wm.advance(0);
         QCOMPARE(activeWindow(), w.chooser.get());
-        w.main->bringToFront();
+        w.main->raiseAndActivate();
         w.chooser->hide();
         wm.holdMapping(w.chooser.get());
         wm.advance(100);
-        w.chooser->showInFront(); // waits until its exposure, or until 1600
+        w.chooser->showAndActivate(); // waits until its exposure, or until 1600
         wm.advance(500);
         QCOMPARE(activeWindow(), w.main.get());
         wm.mapHeld(w.chooser.get());

@@ -1,9 +1,9 @@
 #include "ui/controls.h"
 
+#include "ui/clock.h"
 #include "ui/failure.h"
 
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -260,25 +260,9 @@ void RadioGroup::setItemIndex(int index) {
         item(index)->setChecked(true);
 }
 
-namespace {
-
-Timer::Clock timerClock;
-
-std::int64_t timerNow() {
-    if (timerClock)
-        return timerClock();
-    static const QElapsedTimer start = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return start.elapsed();
-}
-
-} // namespace
-
 Timer::Timer(QObject* owner, const QString& name, int intervalMs, ClickHandler fn)
-    : QObject(owner), fn_(std::move(fn)), interval_(std::max(intervalMs, 1)), origin_(timerNow()) {
+    : QObject(owner), fn_(std::move(fn)), interval_(std::max(intervalMs, 1)),
+      origin_(clock().now()) {
     setObjectName(name);
     handler_ = ui::handlerName(this, "Timer");
     timer_.setSingleShot(true);
@@ -292,7 +276,7 @@ std::int64_t Timer::slotAt(std::int64_t now) const {
 }
 
 void Timer::tick() {
-    slot_ = std::max(slot_, slotAt(timerNow()));
+    slot_ = std::max(slot_, slotAt(clock().now()));
     guard(handler_, [this] { fn_(this); });
     schedule();
 }
@@ -305,7 +289,7 @@ void Timer::idleFor(std::int64_t ticks) {
 
 void Timer::catchUp() {
     // Slots past the idle ones are not made up: their ticks are still to come.
-    const std::int64_t passed = std::min(slotAt(timerNow()), idleUntil_);
+    const std::int64_t passed = std::min(slotAt(clock().now()), idleUntil_);
     if (passed <= slot_)
         return;
     const std::int64_t idle = passed - slot_;
@@ -332,7 +316,7 @@ std::int64_t Timer::nextDue() const {
 void Timer::fire() {
     catchUp();
     // Going off a little early, or during idle ticks, only sets the timer again.
-    if (asleep() || slotAt(timerNow()) <= slot_) {
+    if (asleep() || slotAt(clock().now()) <= slot_) {
         schedule();
         return;
     }
@@ -347,11 +331,9 @@ void Timer::schedule() {
         timer_.stop();
         return;
     }
-    timer_.start(static_cast<int>(std::clamp<std::int64_t>(due - timerNow(), 0, INT_MAX)));
+    timer_.start(static_cast<int>(std::clamp<std::int64_t>(due - clock().now(), 0, INT_MAX)));
 }
 
 void Timer::setManualTicks(bool manual) { manualTicks = manual; }
-
-void Timer::setClock(Clock clock) { timerClock = std::move(clock); }
 
 } // namespace ui

@@ -168,7 +168,6 @@ class Timer : public QObject {
 
 public:
     using MakeUp = std::function<void(std::int64_t idleTicks)>;
-    using Clock = std::function<std::int64_t()>; // milliseconds, never going back
 
     static constexpr std::int64_t untilWoken = std::numeric_limits<std::int64_t>::max();
 
@@ -188,7 +187,7 @@ public:
     void catchUp();
     void onMakeUp(MakeUp fn) { makeUp_ = std::move(fn); }
 
-    // When the next tick that runs the handler is due on the timers' clock; -1 when asleep
+    // When the next tick that runs the handler is due on ui::clock(); -1 when asleep
     // until woken.
     std::int64_t nextDue() const;
     // Ticks are due at origin + n × interval, n = 1, 2, …
@@ -200,8 +199,6 @@ public:
 
     // Tests drive the ticks themselves: timers made while this is on never start.
     static void setManualTicks(bool manual);
-    // The clock the ticks keep step with; an empty one is the system's monotonic clock.
-    static void setClock(Clock clock);
 
 private:
     std::int64_t slotAt(std::int64_t now) const;

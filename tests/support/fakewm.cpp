@@ -1,5 +1,6 @@
 #include "tests/support/fakewm.h"
 
+#include "tests/support/fakeclock.h"
 #include "tests/support/platformevents.h"
 
 #include "desktop/window.h"
@@ -46,7 +47,7 @@ private:
 };
 
 FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
-    : traits_(std::move(traits)), previous_(&desktop::windowSystem()), now_(previous_->now()),
+    : traits_(std::move(traits)), previous_(&desktop::windowSystem()),
       watch_(std::make_unique<Watch>(*this)) {
     desktop::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
@@ -54,14 +55,14 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed())
             stack_.emplace_back(top);
-    std::stable_sort(stack_.begin(), stack_.end(), [](const QPointer<QWidget>& a,
-                                                        const QPointer<QWidget>& b) {
-        const auto serial = [](const QWidget* w) {
-            const auto* window = qobject_cast<const desktop::Window*>(w);
-            return window != nullptr ? window->creationSerial() : 0;
-        };
-        return serial(a) < serial(b);
-    });
+    std::stable_sort(stack_.begin(), stack_.end(),
+                     [](const QPointer<QWidget>& a, const QPointer<QWidget>& b) {
+                         const auto serial = [](const QWidget* w) {
+                             const auto* window = qobject_cast<const desktop::Window*>(w);
+                             return window != nullptr ? window->creationSerial() : 0;
+                         };
+                         return serial(a) < serial(b);
+                     });
     if (QWidget* active = QApplication::activeWindow())
         active_ = active;
 }
@@ -99,14 +100,14 @@ void FakeWindowManager::map(QWidget* w) {
     toTop(w);
     QPointer<QWidget> window(w);
     if (traits_.focusesWhatItMaps && !w->windowHandle()->property(showWithoutActivating).toBool())
-        after(0, w, [this, window] {
+        fakeClock().after(0, w, [this, window] {
             if (window && mapped(window))
                 makeActive(window);
         });
     if (!traits_.activatesOnMap && !traits_.focusesEveryMappedWindow)
         return;
     const auto delay = pictureDelay_.find(w);
-    after(delay != pictureDelay_.end() ? delay->second : 0, w, [this, window] {
+    fakeClock().after(delay != pictureDelay_.end() ? delay->second : 0, w, [this, window] {
         if (window && mapped(window))
             makeActive(window);
     });
@@ -146,7 +147,7 @@ void FakeWindowManager::activate(QWidget* window) {
 void FakeWindowManager::activateSoon(QWidget* window) {
     // The window becomes active some time after the request, as on every X server.
     QPointer<QWidget> w(window);
-    after(0, window, [this, w] {
+    fakeClock().after(0, window, [this, w] {
         if (w)
             makeActive(w);
     });
@@ -190,31 +191,7 @@ void FakeWindowManager::painted(QWidget* w) {
         pictureShown_.insert(w);
 }
 
-void FakeWindowManager::after(int ms, QObject* context, std::function<void()> fn) {
-    due_.push_back({now_ + std::max(ms, 0), ++order_, context, std::move(fn)});
-}
-
-void FakeWindowManager::advance(std::int64_t ms) {
-    const std::int64_t until = now_ + ms;
-    for (;;) {
-        // Zero-time timers (the program's "once this event is handled") go off in a pass of
-        // their own.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const auto next = std::min_element(due_.begin(), due_.end(), [](const Due& a, const Due& b) {
-            return a.at != b.at ? a.at < b.at : a.order < b.order;
-        });
-        if (next == due_.end() || next->at > until)
-            break;
-        const Due due = *next;
-        due_.erase(next);
-        now_ = std::max(now_, due.at);
-        if (due.context)
-            due.fn();
-    }
-    now_ = until;
-    QCoreApplication::processEvents();
-}
+void FakeWindowManager::advance(std::int64_t ms) { fakeClock().advance(ms); }
 
 bool FakeWindowManager::sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) {
     using Private = QWindowSystemInterfacePrivate;

@@ -52,8 +52,8 @@ struct WindowManagerTraits {
 };
 
 // A window manager on the offscreen platform: it takes the program's requests and decides
-// what maps, what is exposed and what becomes active, through Qt's own events, on a clock
-// that moves only when the test moves it. It stands in for the window system while it lives.
+// what maps, what is exposed and what becomes active, through Qt's own events, on the tests'
+// clock (FakeClock). It stands in for the window system while it lives.
 class FakeWindowManager : public desktop::WindowSystem, public QWindowSystemEventHandler {
 public:
     explicit FakeWindowManager(WindowManagerTraits traits);
@@ -68,8 +68,6 @@ public:
     void markTransientFor(QWidget* window, QWidget* parent) override;
     desktop::Arrangement arrangement() override;
     QString windowManager() override { return traits_.name; }
-    std::int64_t now() override { return now_; }
-    void after(int ms, QObject* context, std::function<void()> fn) override;
 
     bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override;
 
@@ -81,7 +79,7 @@ public:
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
 
-    // Moves the clock on, running what comes due and the events it brings.
+    // Moves the clock on, running what comes due and the events it brings (FakeClock::advance).
     void advance(std::int64_t ms);
 
     // The mapped windows as they show, bottom to top, by object name; the task bar as
@@ -98,13 +96,6 @@ public:
     std::map<QString, int> mappedAgain;
 
 private:
-    struct Due {
-        std::int64_t at;
-        std::uint64_t order;
-        QPointer<QObject> context;
-        std::function<void()> fn;
-    };
-
     class Watch;
     bool mapped(const QWidget* w) const;
     bool grants() const {
@@ -121,7 +112,6 @@ private:
 
     WindowManagerTraits traits_;
     desktop::WindowSystem* previous_;
-    std::int64_t now_;
     std::vector<QPointer<QWidget>> stack_; // mapped, bottom to top
     // Transients by the window they belong to; null for the whole group.
     std::map<const QWidget*, const QWidget*> transient_;
@@ -133,8 +123,6 @@ private:
     std::vector<QPointer<QWidget>> held_;
     std::map<const QWidget*, int> pictureDelay_;
     QPointer<QWidget> active_;
-    std::uint64_t order_ = 0;
-    std::vector<Due> due_;
     bool injecting_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/support/headless.h"
 
+#include "tests/support/fakeclock.h"
+
 #include "desktop/window.h"
 #include "desktop/windowsystem.h"
 #include "ui/beep.h"
@@ -15,8 +17,6 @@
 namespace testing {
 
 namespace {
-
-std::int64_t clockNow = 0;
 
 // Every timer of every window, in a fixed order for timers due at the same moment.
 std::vector<ui::Timer*> allTimers() {
@@ -41,11 +41,11 @@ template <class Due, class Run> int runUntil(std::int64_t until, Due due, Run ru
             }
         if (next == nullptr)
             break;
-        clockNow = when;
+        fakeClock().moveTo(when);
         run(next);
         ++events;
     }
-    clockNow = until;
+    fakeClock().moveTo(until);
     return events;
 }
 
@@ -63,25 +63,25 @@ void prepareHeadless() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);
-    ui::Timer::setClock([] { return clockNow; });
+    ui::setClock(&fakeClock());
 }
 
-void setTimerClock(std::int64_t ms) { clockNow = ms; }
+void setTimerClock(std::int64_t ms) { fakeClock().set(ms); }
 
-std::int64_t timerClock() { return clockNow; }
+std::int64_t timerClock() { return fakeClock().now(); }
 
 int runTimersFor(std::int64_t ms) {
     return runUntil(
-        clockNow + ms, [](const ui::Timer* t) { return t->nextDue(); },
+        fakeClock().now() + ms, [](const ui::Timer* t) { return t->nextDue(); },
         [](ui::Timer* t) { t->fire(); });
 }
 
 int tickTimersFor(std::int64_t ms) {
     // Timers due at the same moment all tick, whichever goes first.
     std::map<const ui::Timer*, std::int64_t> last;
-    const std::int64_t start = clockNow;
+    const std::int64_t start = fakeClock().now();
     return runUntil(
-        clockNow + ms,
+        fakeClock().now() + ms,
         [&](const ui::Timer* t) {
             const auto seen = last.find(t);
             const std::int64_t after = seen != last.end() ? seen->second : start;
@@ -89,7 +89,7 @@ int tickTimersFor(std::int64_t ms) {
             return t->origin() + (elapsed / t->interval() + 1) * t->interval();
         },
         [&](ui::Timer* t) {
-            last[t] = clockNow;
+            last[t] = fakeClock().now();
             t->tick();
         });
 }

@@ -5,8 +5,8 @@
 
 #include <QEvent>
 #include <QStringList>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
 namespace testing {
 
@@ -14,13 +14,13 @@ namespace testing {
 // handlers themselves.
 void prepareHeadless();
 
-// The timers' clock stands still in tests until they move it.
+// The clock stands still in tests until they move it (see FakeClock).
 void setTimerClock(std::int64_t ms);
 std::int64_t timerClock();
-// Moves the timers' clock on, and every timer goes off when it comes due, sleeping through
+// Moves the clock on, and every timer goes off when it comes due, sleeping through
 // its idle ticks as in the running program. Returns how often a timer went off.
 int runTimersFor(std::int64_t ms);
-// Moves the timers' clock on, ticking every timer at every interval as if none ever slept.
+// Moves the clock on, ticking every timer at every interval as if none ever slept.
 int tickTimersFor(std::int64_t ms);
 
 // Runs the event loop until the program ends it (its exit code), or gives up after five
