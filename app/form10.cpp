@@ -7,7 +7,6 @@
 #include "drill/drimola.h"
 #include "ui/accessible.h"
 
-#include <algorithm>
 #include <iterator>
 
 TForm10* Form10 = nullptr;
@@ -45,12 +44,16 @@ constexpr StartStep startSequence[] = {
 };
 constexpr std::int32_t lastStep = std::end(startSequence)[-1].tick;
 
-// A tick past the sequence changes nothing: the count stops here, far past it, rather than
-// overflow.
-constexpr std::int32_t countStopsAt = 10000;
+// The count wraps to 10, past the sequence, so that the wrap never runs a step again. The
+// timer sleeps past the last step; the ticks it slept through are added at once on waking.
+constexpr std::int32_t wrapAbove = 10000;
+constexpr std::int32_t wrapTo = 10;
 
 std::int32_t addTicks(std::int32_t ticks, std::int64_t more) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(countStopsAt, ticks + more));
+    const std::int64_t n = std::int64_t{ticks} + more;
+    if (n <= wrapAbove)
+        return static_cast<std::int32_t>(n);
+    return static_cast<std::int32_t>(wrapTo + (n - wrapAbove - 1) % (wrapAbove - wrapTo + 1));
 }
 
 } // namespace

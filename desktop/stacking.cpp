@@ -17,7 +17,7 @@ bool othersCovered = false;
 // Whether the raised windows come to the front after every window raised before.
 enum class FrontOrder { Kept, Renewed };
 
-// Raises the others but except in the order they came to the front.
+// Raises the others but `except`, in the order they came to the front.
 void raiseOthers(const Window* except, FrontOrder order) {
     FrontPolicy& policy = frontPolicy();
     for (Window* window : othersByFront(Minimized::Counted)) {

@@ -248,14 +248,14 @@ private slots:
         QCOMPARE(Drill.WrongTries, 0);
     }
 
-    void countStopsFarPastTheSequenceWithoutRepeatingAStep() {
+    void wrapGoesOnFromTenWithoutRepeatingAStep() {
         tick(6);
         Form9->hide();
         Form10->BackdropTicks = 9999;
         tick();
         QCOMPARE(Form10->BackdropTicks, 10000);
         tick();
-        QCOMPARE(Form10->BackdropTicks, 10000);
+        QCOMPARE(Form10->BackdropTicks, 10);
         tick(20);
         QCOMPARE(Drill.ProblemsDone, 1);
         QVERIFY(!Form9->isVisible());
