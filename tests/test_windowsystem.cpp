@@ -174,15 +174,19 @@ private slots:
     }
 
     // A window that shows takes the keyboard only when asked for, whenever it maps: the
-    // request asked last wins.
+    // request asked last wins, from the moment the window maps, and past the second in which
+    // the program would take the keyboard back from a window manager's choice.
     void aWindowMapsWithoutTakingTheKeyboard_data() {
         QTest::addColumn<WindowManagerTraits>("traits");
-        QTest::newRow("Openbox") << openbox;
-        QTest::newRow("KWin") << kwin;
+        QTest::addColumn<int>("mapsAfterMs");
+        QTest::newRow("Openbox") << openbox << 0;
+        QTest::newRow("KWin") << kwin << 0;
+        QTest::newRow("Openbox, mapped two seconds on") << openbox << 2000;
     }
 
     void aWindowMapsWithoutTakingTheKeyboard() {
         QFETCH(WindowManagerTraits, traits);
+        QFETCH(int, mapsAfterMs);
         FakeWindowManager wm(traits);
         Windows w;
         w.main->showAndActivate();
@@ -192,8 +196,10 @@ private slots:
         wm.holdMapping(w.chooser.get());
         w.chooser->showAndActivate();
         w.main->raiseAndActivate();
-        wm.advance(0);
+        wm.advance(mapsAfterMs);
         wm.mapHeld(w.chooser.get());
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.main.get());
         wm.advance(2000);
         QCOMPARE(activeWindow(), w.main.get());
         QVERIFY(wm.stacking().contains("Chooser"));
