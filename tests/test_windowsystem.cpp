@@ -323,6 +323,25 @@ private slots:
         QCOMPARE(activeWindow(), w.main.get());
     }
 
+    // A window manager that keeps giving the keyboard to another window is answered a few
+    // times, not for ever: the keyboard comes to rest where it puts it.
+    void aWindowManagerThatKeepsTheKeyboardElsewhereIsAnsweredAFewTimes() {
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.chooser->showAndActivate();
+        w.main->showAndActivate();
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.main.get());
+        wm.keepTheKeyboardIn(w.chooser.get());
+        w.main->raiseAndActivate();
+        wm.advance(5000);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        const QStringList settled = wm.activations;
+        wm.advance(60000);
+        QCOMPARE(wm.activations, settled);
+        QCOMPARE(activeWindow(), w.chooser.get());
+    }
+
     // A task bar that stays over a full-screen window that is not active goes under the
     // backdrop while the drill is active: the drill's windows are marked as the backdrop's
     // own transients.

@@ -94,6 +94,11 @@ void FakeWindowManager::makeActive(QWidget* w) {
     active_ = w;
     activations.append(w->objectName());
     inject([w] { platform::activated(w->windowHandle()); });
+    if (keeper_ && w != keeper_)
+        fakeClock().after(50, keeper_, [this] {
+            if (keeper_ && active_ != keeper_)
+                makeActive(keeper_);
+        });
 }
 
 void FakeWindowManager::map(QWidget* w) {
@@ -243,6 +248,8 @@ void FakeWindowManager::mapHeld(QWidget* window) {
 void FakeWindowManager::activateOnItsOwn(QWidget* window) { makeActive(window); }
 
 void FakeWindowManager::setPictureDelay(QWidget* window, int ms) { pictureDelay_[window] = ms; }
+
+void FakeWindowManager::keepTheKeyboardIn(QWidget* window) { keeper_ = window; }
 
 std::vector<QWidget*> FakeWindowManager::shown() const {
     const auto transientOf = [this](const QWidget* w) {

@@ -78,6 +78,9 @@ public:
     void activateOnItsOwn(QWidget* window);
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
+    // Gives the keyboard back to window soon after any other window becomes active, however
+    // often the program asks for another.
+    void keepTheKeyboardIn(QWidget* window);
 
     // Moves the clock on, running what comes due and the events it brings (FakeClock::advance).
     void advance(std::int64_t ms);
@@ -122,6 +125,7 @@ private:
     std::set<const QWidget*> holding_;
     std::vector<QPointer<QWidget>> held_;
     std::map<const QWidget*, int> pictureDelay_;
+    QPointer<QWidget> keeper_;
     QPointer<QWidget> active_;
     bool injecting_ = false;
 };
