@@ -367,15 +367,19 @@ private slots:
 
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
-    // or not, and its paint handler hears none of it.
+    // or not, or given the state again with no change of size, and its paint handler hears
+    // none of it.
     void theFirstFullScreenPictureReachesTheScreen_data() {
         QTest::addColumn<bool>("mapsLate");
-        QTest::newRow("mapped at once") << false;
-        QTest::newRow("mapped late") << true;
+        QTest::addColumn<bool>("stateGivenBack");
+        QTest::newRow("mapped at once") << false << false;
+        QTest::newRow("mapped late") << true << false;
+        QTest::newRow("full screen taken away and given back") << false << true;
     }
 
     void theFirstFullScreenPictureReachesTheScreen() {
         QFETCH(bool, mapsLate);
+        QFETCH(bool, stateGivenBack);
         FakeWindowManager wm(
             {.name = "Mutter", .mapsFullScreenLate = mapsLate, .losesFirstFullScreenFrame = true});
         Windows w;
@@ -384,6 +388,12 @@ private slots:
         wm.advance(1000);
         if (mapsLate) {
             wm.mapHeld(&w.backdrop);
+            wm.advance(1000);
+        }
+        if (stateGivenBack) {
+            QVERIFY(wm.showsPicture(&w.backdrop));
+            wm.takeAndGiveBackFullScreen(&w.backdrop);
+            QVERIFY(!wm.showsPicture(&w.backdrop));
             wm.advance(1000);
         }
         QVERIFY(wm.showsPicture(&w.backdrop));

@@ -247,6 +247,18 @@ void FakeWindowManager::mapHeld(QWidget* window) {
 
 void FakeWindowManager::activateOnItsOwn(QWidget* window) { makeActive(window); }
 
+void FakeWindowManager::takeAndGiveBackFullScreen(QWidget* window) {
+    inject([window] {
+        for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowFullScreen})
+            QWindowSystemInterface::handleWindowStateChanged<
+                QWindowSystemInterface::SynchronousDelivery>(window->windowHandle(), state);
+    });
+    // Full screen anew, the window loses the picture it had, as on first becoming full
+    // screen: the screen shows it only once it paints again.
+    if (traits_.losesFirstFullScreenFrame)
+        pictureShown_.erase(window);
+}
+
 void FakeWindowManager::setPictureDelay(QWidget* window, int ms) { pictureDelay_[window] = ms; }
 
 void FakeWindowManager::keepTheKeyboardIn(QWidget* window) { keeper_ = window; }

@@ -76,6 +76,8 @@ public:
     void holdMapping(QWidget* window);
     void mapHeld(QWidget* window);
     void activateOnItsOwn(QWidget* window);
+    // Takes the full-screen state from the window and gives it back, its size unchanged.
+    void takeAndGiveBackFullScreen(QWidget* window);
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
     // Gives the keyboard back to window soon after any other window becomes active, however
