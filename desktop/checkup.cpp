@@ -25,15 +25,26 @@ enum Means {
     // The other windows marked as transients of the full-screen one: kept over it, and its
     // own while they are active, so that it stays in its layer over panels.
     transient,
+    // For a bar that stays over the full-screen window whatever it is marked: that window
+    // gives up full screen for a window of its screen's size in the layer over the bars,
+    // with the other windows over it there. For good.
+    overBars,
     // The full-screen window gives up that state for a window the size of its screen that the
     // window manager keeps below the others.
     below,
     none,
 };
 
+// How often a bar over a full-screen window that the window manager has not made full screen
+// yet is looked at again: a slow window manager (KWin with a dock under load) puts the bar
+// under it once it has.
+constexpr int lateFullScreenLooks = 4;
+
 struct Fault {
     std::vector<Window*> under; // shown windows under the full-screen one, by front order
     bool panelOver = false;
+    // The window manager has the full-screen window full screen at its screen's size.
+    bool fullScreenGranted = false;
     Window* keyboard = nullptr; // the window the keyboard should be in
     bool any() const { return !under.empty() || panelOver || keyboard != nullptr; }
 };
@@ -42,8 +53,10 @@ struct State {
     std::uint64_t asks = 0;
     std::array<bool, none> failed{};
     bool transientMarks = false;
+    bool overBars = false;
     Means tried = none;
     int wait = firstLookMs;
+    int lateLooks = 0;
 };
 
 State& state() {
@@ -86,19 +99,26 @@ Fault look() {
             fault.under.push_back(w);
     fault.panelOver =
         fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
+    fault.fullScreenGranted =
+        std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
     return fault;
 }
 
 // The means that may mend the fault, in the order they are tried.
 Means nextMeans(const Fault& fault) {
     const State& s = state();
-    for (Means m : {pager, transient, below}) {
+    for (Means m : {pager, transient, overBars, below}) {
         if (s.failed[m])
             continue;
+        // A bar over a window that is not full screen yet is no fault of the marks: only a
+        // bar still over it once the window manager has it full screen, after the marks were
+        // tried and looked at again, calls for the layer over the bars.
         const bool fits =
             (m == pager && (!fault.under.empty() || fault.keyboard)) ||
             (m == transient && (!fault.under.empty() || fault.panelOver) && !s.transientMarks) ||
-            (m == below && !fault.under.empty());
+            (m == overBars && fault.panelOver && fault.fullScreenGranted && s.failed[transient] &&
+             !s.overBars) ||
+            (m == below && !fault.under.empty() && !s.overBars);
         if (fits)
             return m;
     }
@@ -112,6 +132,19 @@ void apply(Means means, const Fault& fault) {
         state().transientMarks = true;
         for (Window* w : othersByFront(fullScreen))
             ws.markTransientFor(w, fullScreen);
+    } else if (means == overBars) {
+        state().overBars = true;
+        // The others go over it once it is mapped again there; until then it is unmapped.
+        ws.coverOverBars(fullScreen, [fullScreen] {
+            WindowSystem& ws = windowSystem();
+            for (Window* w : othersByFront(fullScreen)) {
+                ws.keepOverBarCover(w, fullScreen);
+                ws.raiseAsPager(w);
+            }
+            if (Window* wanted = activation::wanted())
+                ws.activateAsPager(wanted);
+        });
+        return;
     } else if (means == below) {
         fullScreen->coverScreenFromBelow();
     }
@@ -142,8 +175,15 @@ void check(std::uint64_t ask) {
         s.failed[s.tried] = true;
     const Means means = nextMeans(fault);
     s.tried = means;
-    if (means == none)
+    if (means == none) {
+        // Looked at again once the window manager may have made it full screen.
+        if (fault.panelOver && !fault.fullScreenGranted && !s.overBars &&
+            s.lateLooks++ < lateFullScreenLooks) {
+            s.wait *= 2;
+            lookAgain(ask);
+        }
         return;
+    }
     apply(means, fault);
     s.wait *= 2;
     lookAgain(ask);
@@ -164,11 +204,14 @@ void soon() {
     const std::uint64_t ask = ++s.asks;
     s.tried = none;
     s.wait = firstLookMs;
+    s.lateLooks = 0;
     windowSystem().after(s.wait, qApp, [ask] { check(ask); });
 }
 
 void shownOver(Window* shown, Window* fullScreen) {
-    if (state().transientMarks)
+    if (state().overBars)
+        windowSystem().keepOverBarCover(shown, fullScreen);
+    else if (state().transientMarks)
         windowSystem().markTransientFor(shown, fullScreen);
     else
         windowSystem().markTransient(shown);

@@ -20,11 +20,10 @@ namespace {
 // Openbox and KWin focus a window as they map it, unless told not to.
 const WindowManagerTraits openbox{.name = "Openbox", .focusesWhatItMaps = true};
 const WindowManagerTraits kwin{.name = "KWin", .focusesWhatItMaps = true};
-const WindowManagerTraits gnomeShell{
-    .name = "GNOME Shell",
-    .mapsFullScreenLate = true,
-    .keepsTransientsOver = false,
-    .fullScreenOverAllWhileActive = true};
+const WindowManagerTraits gnomeShell{.name = "GNOME Shell",
+                                     .mapsFullScreenLate = true,
+                                     .keepsTransientsOver = false,
+                                     .fullScreenOverAllWhileActive = true};
 const WindowManagerTraits weston{
     .name = "Weston WM", .grantsRequests = false, .activatesOnMap = true};
 
@@ -44,11 +43,11 @@ struct Windows {
     }
 
     desktop::Window backdrop{{.name = "Backdrop",
-                         .caption = "Backdrop",
-                         .clientWidth = 100,
-                         .clientHeight = 80,
-                         .fixedSize = false,
-                         .ignoresSettling = true}};
+                              .caption = "Backdrop",
+                              .clientWidth = 100,
+                              .clientHeight = 80,
+                              .fixedSize = false,
+                              .ignoresSettling = true}};
     std::unique_ptr<desktop::Window> main = make("Main", 0);
     std::unique_ptr<desktop::Window> chooser = make("Chooser", 100);
     std::unique_ptr<desktop::Window> board = make("Board", 200);
@@ -61,8 +60,8 @@ QWidget* activeWindow() { return QApplication::activeWindow(); }
 // A press that the window system delivers: input, as a click of the person at the screen.
 void press(QWidget* window) {
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)),
-        Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+        Qt::LeftButton, QEvent::MouseButtonPress);
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::SynchronousDelivery>(
         window->windowHandle(), QPointF(5, 5), window->mapToGlobal(QPointF(5, 5)), {},
         Qt::LeftButton, QEvent::MouseButtonRelease);
@@ -249,13 +248,12 @@ private slots:
                                    .refusesRequestsBeforeInput = true}
             << "Main";
         // One that grants nothing at all leaves the keyboard where it is.
-        QTest::newRow("grants nothing")
-            << WindowManagerTraits{.name = "Deaf",
-                                   .grantsRequests = false,
-                                   .keepsTransientsOver = false,
-                                   .fullScreenOverAllWhileActive = true,
-                                   .keepsTransientsForOver = false}
-            << "Backdrop";
+        QTest::newRow("grants nothing") << WindowManagerTraits{.name = "Deaf",
+                                                               .grantsRequests = false,
+                                                               .keepsTransientsOver = false,
+                                                               .fullScreenOverAllWhileActive = true,
+                                                               .keepsTransientsForOver = false}
+                                        << "Backdrop";
     }
 
     void whatTheWindowManagerRefusedIsMended() {
@@ -342,6 +340,59 @@ private slots:
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
     }
 
+    // A bar that stays over the backdrop whatever it and the drill's windows are marked
+    // (xfwm4's panels, IceWM's task bar, Fluxbox's toolbar) goes under it once the backdrop
+    // covers the screen in the layer over the bars, the drill over it there. A bar over a
+    // backdrop that the window manager has not made full screen yet is no such bar: the
+    // backdrop stays as it is until the window manager has, if ever.
+    void aBarOverEveryMarkGoesUnderTheBackdrop_data() {
+        QTest::addColumn<int>("fullScreenAfter"); // ms; -1: never
+        QTest::newRow("full screen at once") << 0;
+        QTest::newRow("full screen late") << 5000;
+        QTest::newRow("never full screen") << -1;
+    }
+
+    void aBarOverEveryMarkGoesUnderTheBackdrop() {
+        QFETCH(int, fullScreenAfter);
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        if (fullScreenAfter != 0)
+            wm.holdFullScreen(&w.backdrop);
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.board->showInFront();
+        w.main->bringToFront();
+        if (fullScreenAfter != 0) {
+            wm.advance(fullScreenAfter > 0 ? fullScreenAfter : 60000);
+            QCOMPARE(wm.stacking().last(), QStringLiteral("Panel"));
+            QCOMPARE(wm.coveredOverBars, QStringList());
+            if (fullScreenAfter < 0)
+                return;
+            wm.grantFullScreen(&w.backdrop);
+        }
+        wm.advance(10000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main"}));
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        // A window shown later goes over it too.
+        w.chooser->showInFront();
+        wm.advance(3000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
+        QCOMPARE(activeWindow(), w.chooser.get());
+        // Once, for good.
+        w.main->bringToFront();
+        wm.advance(60000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Chooser", "Main"}));
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        const qsizetype raises = wm.raises.size();
+        wm.advance(60000);
+        QCOMPARE(wm.raises.size(), raises);
+    }
+
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
     // or not, and its paint handler hears none of it.
@@ -353,9 +404,8 @@ private slots:
 
     void theFirstFullScreenPictureReachesTheScreen() {
         QFETCH(bool, mapsLate);
-        FakeWindowManager wm({.name = "Mutter",
-                              .mapsFullScreenLate = mapsLate,
-                              .losesFirstFullScreenFrame = true});
+        FakeWindowManager wm(
+            {.name = "Mutter", .mapsFullScreenLate = mapsLate, .losesFirstFullScreenFrame = true});
         Windows w;
         w.backdrop.showCoveringScreen();
         w.main->showInFront();

@@ -46,6 +46,10 @@ struct WindowManagerTraits {
     // Runs a task bar that stays over a full-screen window unless that window, or a
     // transient of it, is active.
     bool panelOverInactiveFullScreen = false;
+    // Runs a bar that stays over a full-screen window whatever it and the program's other
+    // windows are marked, active or not: only windows in the layer over the bars go over it
+    // (xfwm4, IceWM and Fluxbox with their bars).
+    bool barOverEveryMark = false;
     // Loses the first picture of a window that has just become full screen at its screen's
     // size (a compositor on a busy machine): the screen shows it only once it paints again.
     bool losesFirstFullScreenFrame = false;
@@ -66,6 +70,8 @@ public:
     void mapAgain(QWidget* window) override;
     void markTransient(QWidget* window) override;
     void markTransientFor(QWidget* window, QWidget* parent) override;
+    void coverOverBars(QWidget* window, std::function<void()> fn) override;
+    void keepOverBarCover(QWidget* window, QWidget* cover) override;
     desktop::Arrangement arrangement() override;
     QString windowManager() override { return traits_.name; }
     std::int64_t now() override { return now_; }
@@ -78,6 +84,10 @@ public:
     void holdMapping(QWidget* window);
     void mapHeld(QWidget* window);
     void activateOnItsOwn(QWidget* window);
+    // Leaves a window that asks for full screen as it is until grantFullScreen (a slow
+    // window manager under load).
+    void holdFullScreen(QWidget* window) { fullScreenHeld_.insert(window); }
+    void grantFullScreen(QWidget* window) { fullScreenHeld_.erase(window); }
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
 
@@ -96,6 +106,8 @@ public:
     QStringList raises;
     // How often each window was mapped again, by object name.
     std::map<QString, int> mappedAgain;
+    // The windows that gave up full screen for the layer over the bars, by object name.
+    QStringList coveredOverBars;
 
 private:
     struct Due {
@@ -107,6 +119,7 @@ private:
 
     class Watch;
     bool mapped(const QWidget* w) const;
+    bool fullScreen(const QWidget* w) const;
     bool grants() const {
         return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_);
     }
@@ -127,6 +140,8 @@ private:
     std::map<const QWidget*, const QWidget*> transient_;
     std::set<const QWidget*> firstFrameLost_;
     std::set<const QWidget*> pictureShown_;
+    std::set<const QWidget*> fullScreenHeld_;
+    std::set<const QWidget*> overBars_; // in the layer over the bars
     bool input_ = false;
     std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;
