@@ -269,14 +269,14 @@ Arrangement arrangement(xcb_connection_t* c) {
 // The old GNOME layer hint, which IceWM and Fluxbox still read: the layer over docks.
 constexpr std::uint32_t aboveDocksLayer = 10;
 
-void setLayer(xcb_connection_t* c, xcb_window_t window, bool mapped) {
+void setLayer(xcb_connection_t* c, xcb_window_t window, bool managed) {
     const xcb_atom_t layer = atom(c, "_WIN_LAYER");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, layer, XCB_ATOM_CARDINAL, 32, 1,
                         &aboveDocksLayer);
-    if (!mapped)
+    if (!managed)
         return;
-    // A mapped window changes layer by asking the window manager; the property is read at
-    // mapping.
+    // The property is read at mapping; a window the window manager may have taken on already
+    // (Qt maps a window before it is exposed) changes layer by asking.
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -296,7 +296,7 @@ void keepOverBarCover(xcb_connection_t* c, QWidget* window, QWidget* cover) {
     const auto coverId = static_cast<xcb_window_t>(cover->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
                         32, 1, &coverId);
-    setLayer(c, id, window->windowHandle()->isExposed());
+    setLayer(c, id, true);
     xcb_flush(c);
 }
 
