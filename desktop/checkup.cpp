@@ -35,9 +35,8 @@ enum Means {
     none,
 };
 
-// How often a bar over a full-screen window that the window manager has not made full screen
-// yet is looked at again: a slow window manager (KWin with a dock under load) puts the bar
-// under it once it has.
+// How often a full-screen window that the window manager has not made full screen yet is looked
+// at again for one request.
 constexpr int lateFullScreenLooks = 4;
 
 struct Fault {
@@ -45,6 +44,8 @@ struct Fault {
     bool panelOver = false;
     // The window manager has the full-screen window full screen at its screen's size.
     bool fullScreenGranted = false;
+    // The window manager shows the window that asks for full screen, but not full screen.
+    bool fullScreenRefused = false;
     Window* keyboard = nullptr; // the window the keyboard should be in
     bool any() const { return !under.empty() || panelOver || keyboard != nullptr; }
 };
@@ -54,6 +55,10 @@ struct State {
     std::array<bool, none> failed{};
     bool transientMarks = false;
     bool overBars = false;
+    bool below = false;
+    // Looks in a row that saw a bar over the window the window manager has full screen.
+    int barOverFullScreen = 0;
+    bool fullScreenAsked = false;
     Means tried = none;
     int wait = firstLookMs;
     int lateLooks = 0;
@@ -101,6 +106,7 @@ Fault look() {
         fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
     fault.fullScreenGranted =
         std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
+    fault.fullScreenRefused = !fault.fullScreenGranted && !state().overBars && !state().below;
     return fault;
 }
 
@@ -116,8 +122,7 @@ Means nextMeans(const Fault& fault) {
         const bool fits =
             (m == pager && (!fault.under.empty() || fault.keyboard)) ||
             (m == transient && (!fault.under.empty() || fault.panelOver) && !s.transientMarks) ||
-            (m == overBars && fault.panelOver && fault.fullScreenGranted && s.failed[transient] &&
-             !s.overBars) ||
+            (m == overBars && s.barOverFullScreen >= 2 && s.failed[transient] && !s.overBars) ||
             (m == below && !fault.under.empty() && !s.overBars);
         if (fits)
             return m;
@@ -141,11 +146,17 @@ void apply(Means means, const Fault& fault) {
                 ws.keepOverBarCover(w, fullScreen);
                 ws.raiseAsPager(w);
             }
-            if (Window* wanted = activation::wanted())
+            // Asked for again as a request of the program's: a window manager that gives the
+            // keyboard to a window of its choosing meanwhile (xfwm4) is answered.
+            if (Window* wanted = activation::wanted()) {
                 ws.activateAsPager(wanted);
+                activation::request(wanted);
+            }
+            soon();
         });
         return;
     } else if (means == below) {
+        state().below = true;
         fullScreen->coverScreenFromBelow();
     }
     for (Window* w : othersByFront(fullScreen))
@@ -167,8 +178,28 @@ void check(std::uint64_t ask) {
         return;
     }
     const Fault fault = look();
+    s.barOverFullScreen = fault.panelOver && fault.fullScreenGranted ? s.barOverFullScreen + 1 : 0;
+    // A window manager that shows the window but let full screen go, or never took it up
+    // (Fluxbox now and then under load), is asked once more for each request.
+    bool askedAgain = false;
+    if (fault.fullScreenRefused && !s.fullScreenAsked) {
+        s.fullScreenAsked = askedAgain = true;
+        windowSystem().askFullScreen(fullScreenWindow());
+    }
+    // Looked at again once the window manager may have made it full screen: a slow one (KWin
+    // with a dock under load) puts a bar under it once it has.
+    const auto lookLater = [&] {
+        // And once more where a bar was over it only once since it is.
+        if ((askedAgain || (fault.panelOver && !fault.fullScreenGranted) ||
+             s.barOverFullScreen == 1) &&
+            !s.overBars && s.lateLooks++ < lateFullScreenLooks) {
+            s.wait *= 2;
+            lookAgain(ask);
+        }
+    };
     if (!fault.any()) {
         s.tried = none;
+        lookLater();
         return;
     }
     if (s.tried != none)
@@ -176,12 +207,7 @@ void check(std::uint64_t ask) {
     const Means means = nextMeans(fault);
     s.tried = means;
     if (means == none) {
-        // Looked at again once the window manager may have made it full screen.
-        if (fault.panelOver && !fault.fullScreenGranted && !s.overBars &&
-            s.lateLooks++ < lateFullScreenLooks) {
-            s.wait *= 2;
-            lookAgain(ask);
-        }
+        lookLater();
         return;
     }
     apply(means, fault);
@@ -205,6 +231,7 @@ void soon() {
     s.tried = none;
     s.wait = firstLookMs;
     s.lateLooks = 0;
+    s.fullScreenAsked = false;
     windowSystem().after(s.wait, qApp, [ask] { check(ask); });
 }
 

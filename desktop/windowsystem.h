@@ -53,10 +53,14 @@ public:
     // Marks a shown window as a transient of another one: window managers keep it above that
     // window, a full-screen one too, and count it as that window's while it is active.
     virtual void markTransientFor(QWidget* window, QWidget* parent) = 0;
+    // Asks again, as a pager does, for a shown window to be full screen: for a window manager
+    // that let the state go or never took it up.
+    virtual void askFullScreen(QWidget* window) = 0;
     // Has a full-screen window give up that state for a window of its screen's size in the
     // layer over panels and task bars, where window managers keep nothing of their own over
     // it. The window manager has to let the window go first: fn runs once it is mapped again
-    // there, unless window is gone by then.
+    // there, unless window is gone by then: as the mapping is asked for, which the window
+    // manager takes before anything asked after it, and once more as the window shows.
     virtual void coverOverBars(QWidget* window, std::function<void()> fn) = 0;
     // Keeps a shown window over one that covers the screen over the bars: in that layer too,
     // and its transient. Showing a window again deletes the mark.
@@ -84,6 +88,7 @@ public:
     void mapAgain(QWidget*) override {}
     void markTransient(QWidget*) override {}
     void markTransientFor(QWidget*, QWidget*) override {}
+    void askFullScreen(QWidget*) override {}
     void coverOverBars(QWidget*, std::function<void()>) override {}
     void keepOverBarCover(QWidget*, QWidget*) override {}
     Arrangement arrangement() override { return {}; }

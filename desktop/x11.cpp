@@ -426,6 +426,23 @@ public:
     void markTransientFor(QWidget* window, QWidget* parent) override {
         x11::markTransientFor(c_, window, parent);
     }
+    void askFullScreen(QWidget* window) override {
+        // Add (1), the state, no second one, source: a pager.
+        if (window->windowHandle() == nullptr)
+            return;
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = static_cast<xcb_window_t>(window->winId());
+        event.type = atom(c_, "_NET_WM_STATE");
+        event.data.data32[0] = 1;
+        event.data.data32[1] = atom(c_, "_NET_WM_STATE_FULLSCREEN");
+        event.data.data32[3] = 2;
+        xcb_send_event(c_, 0, rootOf(c_),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(c_);
+    }
     void coverOverBars(QWidget* window, std::function<void()> fn) override;
     void keepOverBarCover(QWidget* window, QWidget* cover) override {
         x11::keepOverBarCover(c_, window, cover);
@@ -476,6 +493,10 @@ void X11WindowSystem::coverOverBars(QWidget* window, std::function<void()> fn) {
         window, [c, id] { return released(c, id); },
         [this, c, id, place, window, fn = std::move(fn)] {
             mapAsBarCover(c, id, place);
+            // What fn asks reaches the window manager after the mapping: the drill's windows
+            // go back over the window with no wait; and again once it shows, for a window
+            // manager that maps it later still.
+            fn();
             whenDone(
                 window, [c, id] { return viewable(c, id); }, fn);
         });

@@ -344,22 +344,27 @@ private slots:
     // (xfwm4's panels, IceWM's task bar, Fluxbox's toolbar) goes under it once the backdrop
     // covers the screen in the layer over the bars, the drill over it there. A bar over a
     // backdrop that the window manager has not made full screen yet is no such bar: the
-    // backdrop stays as it is until the window manager has, if ever.
+    // backdrop stays as it is until the window manager has, if ever. One that dropped the
+    // state makes it full screen when asked again.
     void aBarOverEveryMarkGoesUnderTheBackdrop_data() {
         QTest::addColumn<int>("fullScreenAfter"); // ms; -1: never
-        QTest::newRow("full screen at once") << 0;
-        QTest::newRow("full screen late") << 5000;
-        QTest::newRow("never full screen") << -1;
+        QTest::addColumn<bool>("grantsAskedAgain");
+        QTest::newRow("full screen at once") << 0 << false;
+        QTest::newRow("full screen late") << 5000 << false;
+        QTest::newRow("never full screen") << -1 << false;
+        QTest::newRow("full screen dropped, asked again") << 0 << true;
     }
 
     void aBarOverEveryMarkGoesUnderTheBackdrop() {
         QFETCH(int, fullScreenAfter);
+        QFETCH(bool, grantsAskedAgain);
         FakeWindowManager wm({.name = "Barred",
                               .focusesWhatItMaps = true,
                               .keepsTransientsOver = false,
-                              .barOverEveryMark = true});
+                              .barOverEveryMark = true,
+                              .grantsFullScreenAskedAgain = grantsAskedAgain});
         Windows w;
-        if (fullScreenAfter != 0)
+        if (fullScreenAfter != 0 || grantsAskedAgain)
             wm.holdFullScreen(&w.backdrop);
         w.backdrop.showCoveringScreen();
         w.main->showInFront();

@@ -181,6 +181,11 @@ void FakeWindowManager::markTransientFor(QWidget* window, QWidget* parent) {
     transient_[window] = parent;
 }
 
+void FakeWindowManager::askFullScreen(QWidget* window) {
+    if (traits_.grantsFullScreenAskedAgain)
+        fullScreenHeld_.erase(window);
+}
+
 void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {
     coveredOverBars.append(window->objectName());
     QPointer<QWidget> w(window);

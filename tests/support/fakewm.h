@@ -50,6 +50,9 @@ struct WindowManagerTraits {
     // windows are marked, active or not: only windows in the layer over the bars go over it
     // (xfwm4, IceWM and Fluxbox with their bars).
     bool barOverEveryMark = false;
+    // Makes a window full screen that it held back (holdFullScreen) once the program asks
+    // for it again, as Fluxbox does that now and then drops the state at mapping.
+    bool grantsFullScreenAskedAgain = false;
     // Loses the first picture of a window that has just become full screen at its screen's
     // size (a compositor on a busy machine): the screen shows it only once it paints again.
     bool losesFirstFullScreenFrame = false;
@@ -70,6 +73,7 @@ public:
     void mapAgain(QWidget* window) override;
     void markTransient(QWidget* window) override;
     void markTransientFor(QWidget* window, QWidget* parent) override;
+    void askFullScreen(QWidget* window) override;
     void coverOverBars(QWidget* window, std::function<void()> fn) override;
     void keepOverBarCover(QWidget* window, QWidget* cover) override;
     desktop::Arrangement arrangement() override;
