@@ -59,6 +59,7 @@ struct State {
     // Looks in a row that saw a bar over the window the window manager has full screen.
     int barOverFullScreen = 0;
     bool fullScreenAsked = false;
+    bool overBarsMarkedAgain = false;
     Means tried = none;
     int wait = firstLookMs;
     int lateLooks = 0;
@@ -202,6 +203,20 @@ void check(std::uint64_t ask) {
         lookLater();
         return;
     }
+    // A window shown over the cover of the bars that the window manager took on before its
+    // marks (Fluxbox now and then) is marked and raised once more, once for each request.
+    if (s.overBars && !fault.under.empty() && !s.overBarsMarkedAgain) {
+        s.overBarsMarkedAgain = true;
+        WindowSystem& ws = windowSystem();
+        Window* cover = fullScreenWindow();
+        for (Window* w : fault.under)
+            ws.keepOverBarCover(w, cover);
+        for (Window* w : othersByFront(cover))
+            ws.raiseAsPager(w);
+        s.wait *= 2;
+        lookAgain(ask);
+        return;
+    }
     if (s.tried != none)
         s.failed[s.tried] = true;
     const Means means = nextMeans(fault);
@@ -232,6 +247,7 @@ void soon() {
     s.wait = firstLookMs;
     s.lateLooks = 0;
     s.fullScreenAsked = false;
+    s.overBarsMarkedAgain = false;
     windowSystem().after(s.wait, qApp, [ask] { check(ask); });
 }
 
