@@ -398,6 +398,29 @@ private slots:
         QCOMPARE(wm.raises.size(), raises);
     }
 
+    // A window shown over the cover of the bars that the window manager took on in its usual
+    // layer, under the cover, is marked and raised once more and goes over it.
+    void aWindowShownUnderTheBarCoverGoesOverIt() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showInFront();
+        w.main->bringToFront();
+        wm.advance(10000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Main"}));
+        wm.missNextBarLayerMark(w.chooser.get());
+        w.chooser->showInFront();
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Chooser", "Panel", "Backdrop", "Main"}));
+        wm.advance(3000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Main", "Chooser"}));
+        QCOMPARE(activeWindow(), w.chooser.get());
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+    }
+
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
     // or not, and its paint handler hears none of it.

@@ -119,6 +119,7 @@ void FakeWindowManager::map(QWidget* w) {
 void FakeWindowManager::unmap(QWidget* w) {
     std::erase_if(stack_, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
     transient_.erase(w);
+    overBars_.erase(w);
     firstFrameLost_.erase(w);
     pictureShown_.erase(w);
     if (active_ == w) {
@@ -205,7 +206,8 @@ void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn)
 
 void FakeWindowManager::keepOverBarCover(QWidget* window, QWidget* cover) {
     transient_[window] = cover;
-    overBars_.insert(window);
+    if (barLayerMissed_.erase(window) == 0)
+        overBars_.insert(window);
 }
 
 void FakeWindowManager::painted(QWidget* w) {

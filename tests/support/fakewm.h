@@ -92,6 +92,9 @@ public:
     // window manager under load).
     void holdFullScreen(QWidget* window) { fullScreenHeld_.insert(window); }
     void grantFullScreen(QWidget* window) { fullScreenHeld_.erase(window); }
+    // Takes a window on in its usual layer however its next mark over the cover of the bars
+    // says (a mark that comes too late for its mapping).
+    void missNextBarLayerMark(QWidget* window) { barLayerMissed_.insert(window); }
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
 
@@ -146,6 +149,7 @@ private:
     std::set<const QWidget*> pictureShown_;
     std::set<const QWidget*> fullScreenHeld_;
     std::set<const QWidget*> overBars_; // in the layer over the bars
+    std::set<const QWidget*> barLayerMissed_;
     bool input_ = false;
     std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;
