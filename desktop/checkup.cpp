@@ -38,6 +38,9 @@ enum Means {
 // How often a full-screen window that the window manager has not made full screen yet is looked
 // at again for one request.
 constexpr int lateFullScreenLooks = 4;
+// A means that mended once may be tried again for a later fault; so many at most for one
+// request.
+constexpr int meansPerRequest = 6;
 
 struct Fault {
     std::vector<Window*> under; // shown windows under the full-screen one, by front order
@@ -60,6 +63,7 @@ struct State {
     int barOverFullScreen = 0;
     bool fullScreenAsked = false;
     bool overBarsMarkedAgain = false;
+    int applied = 0;
     Means tried = none;
     int wait = firstLookMs;
     int lateLooks = 0;
@@ -109,6 +113,25 @@ Fault look() {
         std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
     fault.fullScreenRefused = !fault.fullScreenGranted && !state().overBars && !state().below;
     return fault;
+}
+
+// Whether what a means is for is still wrong: a means fails by that alone, not by another
+// fault that it was never for (raises and activation that put the keyboard right, with a bar
+// still over the backdrop, have not failed).
+bool persists(Means m, const Fault& fault) {
+    switch (m) {
+    case pager:
+        return !fault.under.empty() || fault.keyboard != nullptr;
+    case transient:
+        return !fault.under.empty() || fault.panelOver;
+    case overBars:
+        return fault.panelOver;
+    case below:
+        return !fault.under.empty();
+    case none:
+        break;
+    }
+    return false;
 }
 
 // The means that may mend the fault, in the order they are tried.
@@ -217,14 +240,16 @@ void check(std::uint64_t ask) {
         lookAgain(ask);
         return;
     }
-    if (s.tried != none)
+    if (s.tried != none && persists(s.tried, fault))
         s.failed[s.tried] = true;
     const Means means = nextMeans(fault);
     s.tried = means;
-    if (means == none) {
+    if (means == none || s.applied >= meansPerRequest) {
+        s.tried = none;
         lookLater();
         return;
     }
+    ++s.applied;
     apply(means, fault);
     s.wait *= 2;
     lookAgain(ask);
@@ -248,6 +273,7 @@ void soon() {
     s.lateLooks = 0;
     s.fullScreenAsked = false;
     s.overBarsMarkedAgain = false;
+    s.applied = 0;
     windowSystem().after(s.wait, qApp, [ask] { check(ask); });
 }
 
