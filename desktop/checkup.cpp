@@ -64,6 +64,8 @@ struct State {
     bool fullScreenAsked = false;
     bool overBarsMarkedAgain = false;
     int applied = 0;
+    // Looks still to come after the cover of the bars is mapped, fault or none.
+    int coverLooks = 0;
     Means tried = none;
     int wait = firstLookMs;
     int lateLooks = 0;
@@ -176,6 +178,7 @@ void apply(Means means, const Fault& fault) {
                 ws.activateAsPager(wanted);
                 activation::request(wanted);
             }
+            state().coverLooks = lateFullScreenLooks;
             soon();
         });
         return;
@@ -212,11 +215,17 @@ void check(std::uint64_t ask) {
     }
     // Looked at again once the window manager may have made it full screen: a slow one (KWin
     // with a dock under load) puts a bar under it once it has.
+    // And once more where a bar was over it only once since it is.
+    const bool late =
+        (askedAgain || (fault.panelOver && !fault.fullScreenGranted) || s.barOverFullScreen == 1) &&
+        !s.overBars;
     const auto lookLater = [&] {
-        // And once more where a bar was over it only once since it is.
-        if ((askedAgain || (fault.panelOver && !fault.fullScreenGranted) ||
-             s.barOverFullScreen == 1) &&
-            !s.overBars && s.lateLooks++ < lateFullScreenLooks) {
+        // A window manager settles the windows over the cover of the bars for a while after
+        // mapping it, and may give the keyboard to one of them late (xfwm4 under load).
+        const bool settling = s.coverLooks > 0;
+        if ((late || settling) && s.lateLooks++ < lateFullScreenLooks) {
+            if (settling)
+                --s.coverLooks;
             s.wait *= 2;
             lookAgain(ask);
         }

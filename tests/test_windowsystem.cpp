@@ -421,6 +421,30 @@ private slots:
         QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
     }
 
+    // A window manager that gives the keyboard to another of the drill's windows of its own
+    // accord a while after the cover of the bars is mapped (xfwm4 under load), too late for
+    // an answer to a request, has it taken back by a look that follows the cover.
+    void theKeyboardComesBackAfterTheBarCover() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showInFront();
+        w.main->showInFront();
+        w.main->bringToFront();
+        wm.advance(1400);
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        wm.advance(1500);
+        wm.activateOnItsOwn(w.chooser.get());
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        wm.advance(10000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+    }
+
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
     // or not, and its paint handler hears none of it.
