@@ -28,15 +28,30 @@ enum Means {
     // The other windows marked as transients of the full-screen one: kept over it, and its
     // own while they are active, so that it stays in its layer over panels.
     transient,
+    // For a bar that stays over the full-screen window whatever it is marked: that window
+    // gives up full screen for a window of its screen's size in the layer over the bars,
+    // with the other windows over it there. For good.
+    overBars,
     // The full-screen window gives up that state for a window the size of its screen that the
     // window manager keeps below the others.
     below,
     none,
 };
 
+// How often a full-screen window that the window manager has not made full screen yet is looked
+// at again for one request.
+constexpr int lateFullScreenLooks = 4;
+// A means that mended once may be tried again for a later fault; so many at most for one
+// request.
+constexpr int meansPerRequest = 6;
+
 struct Fault {
     std::vector<Window*> under; // shown windows under the full-screen one, by front order
     bool panelOver = false;
+    // The window manager has the full-screen window full screen at its screen's size.
+    bool fullScreenGranted = false;
+    // The window manager shows the window that asks for full screen, but not full screen.
+    bool fullScreenRefused = false;
     Window* keyboard = nullptr; // the window the keyboard should be in
     bool any() const { return !under.empty() || panelOver || keyboard != nullptr; }
 };
@@ -45,8 +60,18 @@ struct State {
     std::uint64_t asks = 0;
     std::array<bool, none> failed{};
     bool transientMarks = false;
+    bool overBars = false;
+    bool below = false;
+    // Looks in a row that saw a bar over the window the window manager has full screen.
+    int barOverFullScreen = 0;
+    bool fullScreenAsked = false;
+    bool overBarsMarkedAgain = false;
+    int applied = 0;
+    // Looks still to come after the cover of the bars is mapped, fault or none.
+    int coverLooks = 0;
     Means tried = none;
     int wait = firstLookMs;
+    int lateLooks = 0;
 };
 
 State& state() {
@@ -78,19 +103,45 @@ Fault look() {
             fault.under.push_back(w);
     fault.panelOver =
         fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
+    fault.fullScreenGranted =
+        std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
+    fault.fullScreenRefused = !fault.fullScreenGranted && !state().overBars && !state().below;
     return fault;
+}
+
+// Whether what a means is for is still wrong: a means fails by that alone, not by another
+// fault that it was never for (raises and activation that put the keyboard right, with a bar
+// still over the backdrop, have not failed).
+bool persists(Means m, const Fault& fault) {
+    switch (m) {
+    case pager:
+        return !fault.under.empty() || fault.keyboard != nullptr;
+    case transient:
+        return !fault.under.empty() || fault.panelOver;
+    case overBars:
+        return fault.panelOver;
+    case below:
+        return !fault.under.empty();
+    case none:
+        break;
+    }
+    return false;
 }
 
 // The means that may mend the fault, in the order they are tried.
 Means nextMeans(const Fault& fault) {
     const State& s = state();
-    for (Means m : {pager, transient, below}) {
+    for (Means m : {pager, transient, overBars, below}) {
         if (s.failed[m])
             continue;
+        // A bar over a window that is not full screen yet is no fault of the marks: only a
+        // bar still over it once the window manager has it full screen, after the marks were
+        // tried and looked at again, calls for the layer over the bars.
         const bool fits =
             (m == pager && (!fault.under.empty() || fault.keyboard)) ||
             (m == transient && (!fault.under.empty() || fault.panelOver) && !s.transientMarks) ||
-            (m == below && !fault.under.empty());
+            (m == overBars && s.barOverFullScreen >= 2 && s.failed[transient] && !s.overBars) ||
+            (m == below && !fault.under.empty() && !s.overBars);
         if (fits)
             return m;
     }
@@ -104,7 +155,27 @@ void apply(Means means, const Fault& fault) {
         state().transientMarks = true;
         for (Window* w : othersByFront())
             ws.markTransientFor(w, fullScreen);
+    } else if (means == overBars) {
+        state().overBars = true;
+        // The others go over it once it is mapped again there; until then it is unmapped.
+        ws.coverOverBars(fullScreen, [fullScreen] {
+            WindowSystem& ws = windowSystem();
+            for (Window* w : othersByFront()) {
+                ws.keepOverBarCover(w, fullScreen);
+                ws.raiseAsPager(w);
+            }
+            // Asked for again as a request of the program's: a window manager that gives the
+            // keyboard to a window of its choosing meanwhile (xfwm4) is answered.
+            if (Window* wanted = activation::wanted()) {
+                ws.activateAsPager(wanted);
+                activation::request(wanted);
+            }
+            state().coverLooks = lateFullScreenLooks;
+            soon();
+        });
+        return;
     } else if (means == below) {
+        state().below = true;
         fullScreen->coverScreenFromBelow();
     }
     for (Window* w : othersByFront())
@@ -126,16 +197,60 @@ void check(std::uint64_t ask) {
         return;
     }
     const Fault fault = look();
+    s.barOverFullScreen = fault.panelOver && fault.fullScreenGranted ? s.barOverFullScreen + 1 : 0;
+    // A window manager that shows the window but let full screen go, or never took it up
+    // (Fluxbox now and then under load), is asked once more for each request.
+    bool askedAgain = false;
+    if (fault.fullScreenRefused && !s.fullScreenAsked) {
+        s.fullScreenAsked = askedAgain = true;
+        windowSystem().askFullScreen(coveringBackdrop());
+    }
+    // Looked at again once the window manager may have made it full screen: a slow one (KWin
+    // with a dock under load) puts a bar under it once it has.
+    // And once more where a bar was over it only once since it is.
+    const bool late =
+        (askedAgain || (fault.panelOver && !fault.fullScreenGranted) || s.barOverFullScreen == 1) &&
+        !s.overBars;
+    const auto lookLater = [&] {
+        // A window manager settles the windows over the cover of the bars for a while after
+        // mapping it, and may give the keyboard to one of them late (xfwm4 under load).
+        const bool settling = s.coverLooks > 0;
+        if ((late || settling) && s.lateLooks++ < lateFullScreenLooks) {
+            if (settling)
+                --s.coverLooks;
+            s.wait *= 2;
+            lookAgain(ask);
+        }
+    };
     if (!fault.any()) {
         s.tried = none;
+        lookLater();
         return;
     }
-    if (s.tried != none)
+    // A window shown over the cover of the bars that the window manager took on before its
+    // marks (Fluxbox now and then) is marked and raised once more, once for each request.
+    if (s.overBars && !fault.under.empty() && !s.overBarsMarkedAgain) {
+        s.overBarsMarkedAgain = true;
+        WindowSystem& ws = windowSystem();
+        Window* cover = coveringBackdrop();
+        for (Window* w : fault.under)
+            ws.keepOverBarCover(w, cover);
+        for (Window* w : othersByFront())
+            ws.raiseAsPager(w);
+        s.wait *= 2;
+        lookAgain(ask);
+        return;
+    }
+    if (s.tried != none && persists(s.tried, fault))
         s.failed[s.tried] = true;
     const Means means = nextMeans(fault);
     s.tried = means;
-    if (means == none)
+    if (means == none || s.applied >= meansPerRequest) {
+        s.tried = none;
+        lookLater();
         return;
+    }
+    ++s.applied;
     apply(means, fault);
     s.wait *= 2;
     lookAgain(ask);
@@ -156,11 +271,17 @@ void soon() {
     const std::uint64_t ask = ++s.asks;
     s.tried = none;
     s.wait = firstLookMs;
+    s.lateLooks = 0;
+    s.fullScreenAsked = false;
+    s.overBarsMarkedAgain = false;
+    s.applied = 0;
     ui::clock().after(s.wait, qApp, [ask] { check(ask); });
 }
 
 void shownOver(Window* shown, Window* fullScreen) {
-    if (state().transientMarks)
+    if (state().overBars)
+        windowSystem().keepOverBarCover(shown, fullScreen);
+    else if (state().transientMarks)
         windowSystem().markTransientFor(shown, fullScreen);
     else
         windowSystem().markTransient(shown);

@@ -18,6 +18,8 @@ struct Arrangement {
     std::vector<QWidget*> stacking;
     // The program's window with the keyboard; null where none of them has it.
     QWidget* active = nullptr;
+    // The program's windows that the window manager has full screen at their screen's size.
+    std::vector<QWidget*> fullScreen;
 };
 
 // What the program asks of the window system beyond Qt's own calls. What it hears back (exposures,
@@ -46,6 +48,18 @@ public:
     // Marks a shown window as a transient of another one: window managers keep it above that
     // window, a full-screen one too, and count it as that window's while it is active.
     virtual void markTransientFor(QWidget* window, QWidget* parent) = 0;
+    // Asks again, as a pager does, for a shown window to be full screen: for a window manager
+    // that let the state go or never took it up.
+    virtual void askFullScreen(QWidget* window) = 0;
+    // Has a full-screen window give up that state for a window of its screen's size in the
+    // layer over panels and task bars, where window managers keep nothing of their own over
+    // it. The window manager has to let the window go first: fn runs once it is mapped again
+    // there, unless window is gone by then: as the mapping is asked for, which the window
+    // manager takes before anything asked after it, and once more as the window shows.
+    virtual void coverOverBars(QWidget* window, std::function<void()> fn) = 0;
+    // Keeps a shown window over one that covers the screen over the bars: in that layer too,
+    // and its transient. Showing a window again deletes the mark.
+    virtual void keepOverBarCover(QWidget* window, QWidget* cover) = 0;
     // What the window manager reports it has done.
     virtual Arrangement arrangement() = 0;
     // The window manager's name, empty where there is none. Cheap: a window system asks once
@@ -63,6 +77,9 @@ public:
     void mapAgain(QWidget*) override {}
     void markTransient(QWidget*) override {}
     void markTransientFor(QWidget*, QWidget*) override {}
+    void askFullScreen(QWidget*) override {}
+    void coverOverBars(QWidget*, std::function<void()>) override {}
+    void keepOverBarCover(QWidget*, QWidget*) override {}
     Arrangement arrangement() override { return {}; }
     QString windowManager() override { return {}; }
 };

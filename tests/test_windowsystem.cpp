@@ -365,6 +365,111 @@ private slots:
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
     }
 
+    // A bar that stays over the backdrop whatever it and the drill's windows are marked
+    // (xfwm4's panels, IceWM's task bar, Fluxbox's toolbar) goes under it once the backdrop
+    // covers the screen in the layer over the bars, the drill over it there. A bar over a
+    // backdrop that the window manager has not made full screen yet is no such bar: the
+    // backdrop stays as it is until the window manager has, if ever. One that dropped the
+    // state makes it full screen when asked again.
+    void aBarOverEveryMarkGoesUnderTheBackdrop_data() {
+        QTest::addColumn<int>("fullScreenAfter"); // ms; -1: never
+        QTest::addColumn<bool>("grantsAskedAgain");
+        QTest::newRow("full screen at once") << 0 << false;
+        QTest::newRow("full screen late") << 5000 << false;
+        QTest::newRow("never full screen") << -1 << false;
+        QTest::newRow("full screen dropped, asked again") << 0 << true;
+    }
+
+    void aBarOverEveryMarkGoesUnderTheBackdrop() {
+        QFETCH(int, fullScreenAfter);
+        QFETCH(bool, grantsAskedAgain);
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true,
+                              .grantsFullScreenAskedAgain = grantsAskedAgain});
+        Windows w;
+        if (fullScreenAfter != 0 || grantsAskedAgain)
+            wm.holdFullScreen(&w.backdrop);
+        w.backdrop.showCoveringScreen();
+        w.main->showAndActivate();
+        w.board->showAndActivate();
+        w.main->raiseAndActivate();
+        if (fullScreenAfter != 0) {
+            wm.advance(fullScreenAfter > 0 ? fullScreenAfter : 60000);
+            QCOMPARE(wm.stacking().last(), QStringLiteral("Panel"));
+            QCOMPARE(wm.coveredOverBars, QStringList());
+            if (fullScreenAfter < 0)
+                return;
+            wm.grantFullScreen(&w.backdrop);
+        }
+        wm.advance(10000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main"}));
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        // A window shown later goes over it too.
+        w.chooser->showAndActivate();
+        wm.advance(3000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Main", "Chooser"}));
+        QCOMPARE(activeWindow(), w.chooser.get());
+        // Once, for good.
+        w.main->raiseAndActivate();
+        wm.advance(60000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Board", "Chooser", "Main"}));
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        const qsizetype raises = wm.raises.size();
+        wm.advance(60000);
+        QCOMPARE(wm.raises.size(), raises);
+    }
+
+    // A window shown over the cover of the bars that the window manager took on in its usual
+    // layer, under the cover, is marked and raised once more and goes over it.
+    void aWindowShownUnderTheBarCoverGoesOverIt() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.main->showAndActivate();
+        w.main->raiseAndActivate();
+        wm.advance(10000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Main"}));
+        wm.missNextBarLayerMark(w.chooser.get());
+        w.chooser->showAndActivate();
+        wm.advance(0);
+        QCOMPARE(wm.stacking(), QStringList({"Chooser", "Panel", "Backdrop", "Main"}));
+        wm.advance(3000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Main", "Chooser"}));
+        QCOMPARE(activeWindow(), w.chooser.get());
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+    }
+
+    // A window manager that gives the keyboard to another of the drill's windows of its own
+    // accord a while after the cover of the bars is mapped (xfwm4 under load), too late for
+    // an answer to a request, has it taken back by a look that follows the cover.
+    void theKeyboardComesBackAfterTheBarCover() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showAndActivate();
+        w.main->showAndActivate();
+        w.main->raiseAndActivate();
+        wm.advance(1400);
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        wm.advance(1500);
+        wm.activateOnItsOwn(w.chooser.get());
+        wm.advance(0);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        wm.advance(10000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+    }
+
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
     // or not, or given the state again with no change of size, and its paint handler hears

@@ -82,6 +82,10 @@ bool FakeWindowManager::mapped(const QWidget* w) const {
     return std::find(stack_.begin(), stack_.end(), w) != stack_.end();
 }
 
+bool FakeWindowManager::fullScreen(const QWidget* w) const {
+    return w->windowState().testFlag(Qt::WindowFullScreen) && fullScreenHeld_.count(w) == 0;
+}
+
 void FakeWindowManager::toTop(QWidget* w) {
     std::erase_if(stack_, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
     stack_.emplace_back(w);
@@ -121,6 +125,7 @@ void FakeWindowManager::map(QWidget* w) {
 void FakeWindowManager::unmap(QWidget* w) {
     std::erase_if(stack_, [w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
     transient_.erase(w);
+    overBars_.erase(w);
     firstFrameLost_.erase(w);
     pictureShown_.erase(w);
     if (active_ == w) {
@@ -181,6 +186,34 @@ void FakeWindowManager::markTransient(QWidget* window) { transient_[window] = nu
 
 void FakeWindowManager::markTransientFor(QWidget* window, QWidget* parent) {
     transient_[window] = parent;
+}
+
+void FakeWindowManager::askFullScreen(QWidget* window) {
+    if (traits_.grantsFullScreenAskedAgain)
+        fullScreenHeld_.erase(window);
+}
+
+void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {
+    coveredOverBars.append(window->objectName());
+    QPointer<QWidget> w(window);
+    // Withdrawn, let go and mapped again: a while later, no longer full screen.
+    fakeClock().after(100, window, [this, w, fn = std::move(fn)] {
+        if (!w || !mapped(w))
+            return;
+        overBars_.insert(w);
+        toTop(w);
+        inject([w] {
+            QWindowSystemInterface::handleWindowStateChanged<
+                QWindowSystemInterface::SynchronousDelivery>(w->windowHandle(), Qt::WindowNoState);
+        });
+        fn();
+    });
+}
+
+void FakeWindowManager::keepOverBarCover(QWidget* window, QWidget* cover) {
+    transient_[window] = cover;
+    if (barLayerMissed_.erase(window) == 0)
+        overBars_.insert(window);
 }
 
 void FakeWindowManager::painted(QWidget* w) {
@@ -268,19 +301,22 @@ std::vector<QWidget*> FakeWindowManager::shown() const {
         const auto it = transient_.find(w);
         return it != transient_.end() ? std::optional(it->second) : std::nullopt;
     };
+    const auto overBars = [this](const QWidget* w) { return overBars_.count(w) != 0; };
     QWidget* fullScreen = nullptr;
     for (const QPointer<QWidget>& w : stack_)
-        if (w && w->windowState().testFlag(Qt::WindowFullScreen) &&
+        if (w && !overBars(w) && this->fullScreen(w) &&
             (w == active_ || (active_ && transientOf(active_) == std::optional<const QWidget*>(w))))
             fullScreen = w;
     // A window kept below the others goes under them all.
     std::vector<QWidget*> plain;
     for (const QPointer<QWidget>& w : stack_)
-        if (w && w != fullScreen && w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
+        if (w && w != fullScreen && !overBars(w) &&
+            w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
             plain.push_back(w);
     std::vector<QWidget*> transients;
     for (const QPointer<QWidget>& w : stack_) {
-        if (!w || w == fullScreen || w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
+        if (!w || w == fullScreen || overBars(w) ||
+            w->windowFlags().testFlag(Qt::WindowStaysOnBottomHint))
             continue;
         if (traits_.keepsTransientsOver && transientOf(w) == std::optional<const QWidget*>(nullptr))
             transients.push_back(w);
@@ -297,22 +333,35 @@ std::vector<QWidget*> FakeWindowManager::shown() const {
     shown.insert(shown.end(), transients.begin(), transients.end());
     if (fullScreen != nullptr && traits_.fullScreenOverAllWhileActive)
         shown.push_back(fullScreen);
-    if (!traits_.keepsTransientsForOver)
-        return shown;
     // A transient of one window stays over it, in the same layer, in the order they had.
-    for (QWidget* parent : std::vector<QWidget*>(shown)) {
-        std::vector<QWidget*> under;
-        for (QWidget* w : shown) {
-            if (w == parent)
-                break;
-            if (w != nullptr && transientOf(w) == std::optional<const QWidget*>(parent))
-                under.push_back(w);
+    const auto transientsOver = [&transientOf](std::vector<QWidget*>& layer) {
+        for (QWidget* parent : std::vector<QWidget*>(layer)) {
+            std::vector<QWidget*> under;
+            for (QWidget* w : layer) {
+                if (w == parent)
+                    break;
+                if (w != nullptr && transientOf(w) == std::optional<const QWidget*>(parent))
+                    under.push_back(w);
+            }
+            std::erase_if(layer, [&under](QWidget* w) {
+                return std::find(under.begin(), under.end(), w) != under.end();
+            });
+            layer.insert(std::find(layer.begin(), layer.end(), parent) + 1, under.begin(),
+                         under.end());
         }
-        std::erase_if(shown, [&under](QWidget* w) {
-            return std::find(under.begin(), under.end(), w) != under.end();
-        });
-        shown.insert(std::find(shown.begin(), shown.end(), parent) + 1, under.begin(), under.end());
-    }
+    };
+    if (traits_.keepsTransientsForOver)
+        transientsOver(shown);
+    // That bar over everything but the layer over the bars; that layer over all.
+    if (traits_.barOverEveryMark)
+        shown.push_back(nullptr);
+    std::vector<QWidget*> top;
+    for (const QPointer<QWidget>& w : stack_)
+        if (w && overBars(w))
+            top.push_back(w);
+    if (traits_.keepsTransientsForOver)
+        transientsOver(top);
+    shown.insert(shown.end(), top.begin(), top.end());
     return shown;
 }
 
@@ -324,7 +373,11 @@ QStringList FakeWindowManager::stacking() const {
 }
 
 desktop::Arrangement FakeWindowManager::arrangement() {
-    return {.known = true, .stacking = shown(), .active = active_};
+    desktop::Arrangement a{.known = true, .stacking = shown(), .active = active_, .fullScreen = {}};
+    for (const QPointer<QWidget>& w : stack_)
+        if (w && fullScreen(w) && w->screen() != nullptr && w->size() == w->screen()->size())
+            a.fullScreen.push_back(w);
+    return a;
 }
 
 } // namespace testing

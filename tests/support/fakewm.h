@@ -46,6 +46,13 @@ struct WindowManagerTraits {
     // Runs a task bar that stays over a full-screen window unless that window, or a
     // transient of it, is active.
     bool panelOverInactiveFullScreen = false;
+    // Runs a bar that stays over a full-screen window whatever it and the program's other
+    // windows are marked, active or not: only windows in the layer over the bars go over it
+    // (xfwm4, IceWM and Fluxbox with their bars).
+    bool barOverEveryMark = false;
+    // Makes a window full screen that it held back (holdFullScreen) once the program asks
+    // for it again, as Fluxbox does that now and then drops the state at mapping.
+    bool grantsFullScreenAskedAgain = false;
     // Loses the first picture of a window that has just become full screen at its screen's
     // size (a compositor on a busy machine): the screen shows it only once it paints again.
     bool losesFirstFullScreenFrame = false;
@@ -66,6 +73,9 @@ public:
     void mapAgain(QWidget* window) override;
     void markTransient(QWidget* window) override;
     void markTransientFor(QWidget* window, QWidget* parent) override;
+    void askFullScreen(QWidget* window) override;
+    void coverOverBars(QWidget* window, std::function<void()> fn) override;
+    void keepOverBarCover(QWidget* window, QWidget* cover) override;
     desktop::Arrangement arrangement() override;
     QString windowManager() override { return traits_.name; }
 
@@ -78,6 +88,13 @@ public:
     void activateOnItsOwn(QWidget* window);
     // Takes the full-screen state from the window and gives it back, its size unchanged.
     void takeAndGiveBackFullScreen(QWidget* window);
+    // Leaves a window that asks for full screen as it is until grantFullScreen (a slow
+    // window manager under load).
+    void holdFullScreen(QWidget* window) { fullScreenHeld_.insert(window); }
+    void grantFullScreen(QWidget* window) { fullScreenHeld_.erase(window); }
+    // Takes a window on in its usual layer however its next mark over the cover of the bars
+    // says (a mark that comes too late for its mapping).
+    void missNextBarLayerMark(QWidget* window) { barLayerMissed_.insert(window); }
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
     // Gives the keyboard back to window soon after any other window becomes active, however
@@ -99,10 +116,13 @@ public:
     QStringList raises;
     // How often each window was mapped again, by object name.
     std::map<QString, int> mappedAgain;
+    // The windows that gave up full screen for the layer over the bars, by object name.
+    QStringList coveredOverBars;
 
 private:
     class Watch;
     bool mapped(const QWidget* w) const;
+    bool fullScreen(const QWidget* w) const;
     bool grants() const {
         return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_);
     }
@@ -122,6 +142,9 @@ private:
     std::map<const QWidget*, const QWidget*> transient_;
     std::set<const QWidget*> firstFrameLost_;
     std::set<const QWidget*> pictureShown_;
+    std::set<const QWidget*> fullScreenHeld_;
+    std::set<const QWidget*> overBars_; // in the layer over the bars
+    std::set<const QWidget*> barLayerMissed_;
     bool input_ = false;
     std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;
