@@ -207,7 +207,12 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
                     check(counters_alike(d), "the counters differ: a second problem at start")
                     check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
-                    check(d.viewable(BACKDROP), "the backdrop is not mapped")
+                    # Where a bar stays over the backdrop, the program maps the backdrop
+                    # again over the bars, once: it is away for a moment.
+                    try:
+                        wait_for("the backdrop mapped", lambda: d.viewable(BACKDROP), 5)
+                    except Failure:
+                        raise Failure("the backdrop is not mapped") from None
                     check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
                           f"the backdrop covers {d.client_rect(BACKDROP)}")
                     # On a busy machine the backdrop's pixels may reach every edge a moment
