@@ -209,12 +209,15 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
                     # Where a bar stays over the backdrop, the program maps the backdrop
                     # again over the bars, once: it is away for a moment.
+                    def covering():
+                        return (d.viewable(BACKDROP) and
+                                d.client_rect(BACKDROP) == (0, 0, d.width, d.height))
                     try:
-                        wait_for("the backdrop mapped", lambda: d.viewable(BACKDROP), 5)
+                        wait_for("the backdrop over the screen", covering, 5)
                     except Failure:
-                        raise Failure("the backdrop is not mapped") from None
-                    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
-                          f"the backdrop covers {d.client_rect(BACKDROP)}")
+                        raise Failure("the backdrop is not mapped" if not d.viewable(BACKDROP)
+                                      else f"the backdrop covers {d.client_rect(BACKDROP)}"
+                                      ) from None
                     # On a busy machine the backdrop's pixels may reach every edge a moment
                     # after its size, but not later than this: the program paints the
                     # backdrop again once it is full screen, for a compositor that lost its
