@@ -83,7 +83,21 @@ bool FakeWindowManager::mapped(const QWidget* w) const {
 }
 
 bool FakeWindowManager::fullScreen(const QWidget* w) const {
-    return w->windowState().testFlag(Qt::WindowFullScreen) && fullScreenHeld_.count(w) == 0;
+    return (w->windowState().testFlag(Qt::WindowFullScreen) || heldAsked_.count(w) != 0) &&
+           fullScreenHeld_.count(w) == 0;
+}
+
+void FakeWindowManager::tellState(QWidget* w, Qt::WindowState state) {
+    inject([w, state] {
+        QWindowSystemInterface::handleWindowStateChanged<
+            QWindowSystemInterface::SynchronousDelivery>(w->windowHandle(), state);
+    });
+}
+
+void FakeWindowManager::grantFullScreen(QWidget* window) {
+    fullScreenHeld_.erase(window);
+    if (heldAsked_.erase(window) != 0 && mapped(window))
+        tellState(window, Qt::WindowFullScreen);
 }
 
 void FakeWindowManager::toTop(QWidget* w) {
@@ -108,6 +122,15 @@ void FakeWindowManager::makeActive(QWidget* w) {
 void FakeWindowManager::map(QWidget* w) {
     toTop(w);
     QPointer<QWidget> window(w);
+    // Mapped without the full-screen state it asks for: the window manager's state reaches
+    // Qt a moment later.
+    if (fullScreenHeld_.count(w) != 0 && w->windowState().testFlag(Qt::WindowFullScreen)) {
+        heldAsked_.insert(w);
+        fakeClock().after(0, w, [this, window] {
+            if (window && mapped(window) && fullScreenHeld_.count(window) != 0)
+                tellState(window, Qt::WindowNoState);
+        });
+    }
     if (traits_.focusesWhatItMaps && !w->windowHandle()->property(showWithoutActivating).toBool())
         fakeClock().after(0, w, [this, window] {
             if (window && mapped(window))
@@ -190,7 +213,7 @@ void FakeWindowManager::markTransientFor(QWidget* window, QWidget* parent) {
 
 void FakeWindowManager::askFullScreen(QWidget* window) {
     if (traits_.grantsFullScreenAskedAgain)
-        fullScreenHeld_.erase(window);
+        grantFullScreen(window);
 }
 
 void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {
