@@ -32,6 +32,13 @@ public:
         case QEvent::KeyPress:
             wm_.input_ = true;
             break;
+        case QEvent::WindowStateChange:
+            // The state the program asks for, or the one the window manager gave: a change
+            // of geometry that Qt makes without a word (it drops full screen) reaches no
+            // window manager.
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                wm_.stateChanged(static_cast<QWidget*>(watched));
+            break;
         case QEvent::Paint:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                 wm_.painted(static_cast<QWidget*>(watched));
@@ -51,6 +58,8 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
       watch_(std::make_unique<Watch>(*this)) {
     desktop::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        stateChanged(top);
     // Windows already on screen are mapped, in the order they were made.
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed())
@@ -83,8 +92,15 @@ bool FakeWindowManager::mapped(const QWidget* w) const {
 }
 
 bool FakeWindowManager::fullScreen(const QWidget* w) const {
-    return (w->windowState().testFlag(Qt::WindowFullScreen) || heldAsked_.count(w) != 0) &&
+    return (statedFullScreen_.count(w) != 0 || heldAsked_.count(w) != 0) &&
            fullScreenHeld_.count(w) == 0;
+}
+
+void FakeWindowManager::stateChanged(QWidget* w) {
+    if (w->windowState().testFlag(Qt::WindowFullScreen))
+        statedFullScreen_.insert(w);
+    else
+        statedFullScreen_.erase(w);
 }
 
 void FakeWindowManager::tellState(QWidget* w, Qt::WindowState state) {

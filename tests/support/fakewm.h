@@ -129,6 +129,7 @@ private:
     }
     void painted(QWidget* w);
     void tellState(QWidget* w, Qt::WindowState state);
+    void stateChanged(QWidget* w);
     std::vector<QWidget*> shown() const;
     void map(QWidget* w);
     void unmap(QWidget* w);
@@ -145,6 +146,8 @@ private:
     std::set<const QWidget*> firstFrameLost_;
     std::set<const QWidget*> pictureShown_;
     std::set<const QWidget*> fullScreenHeld_;
+    // The windows full screen by their last change of state that Qt told.
+    std::set<const QWidget*> statedFullScreen_;
     // Held windows that asked for full screen, which Qt has heard are not.
     std::set<const QWidget*> heldAsked_;
     std::set<const QWidget*> overBars_; // in the layer over the bars
