@@ -101,10 +101,12 @@ Fault look() {
         if (std::find(at, a.stacking.end(), w) == a.stacking.end() &&
             std::find(a.stacking.begin(), at, w) != at)
             fault.under.push_back(w);
-    fault.panelOver =
-        fullScreen->isFullScreen() && std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
     fault.fullScreenGranted =
         std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
+    // Full screen by the window manager's word, read from the window system at once, or by
+    // Qt's, which hears it a moment later.
+    fault.panelOver = (fullScreen->isFullScreen() || fault.fullScreenGranted) &&
+                      std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
     fault.fullScreenRefused = !fault.fullScreenGranted && !state().overBars && !state().below;
     return fault;
 }
@@ -200,17 +202,15 @@ void check(std::uint64_t ask) {
     s.barOverFullScreen = fault.panelOver && fault.fullScreenGranted ? s.barOverFullScreen + 1 : 0;
     // A window manager that shows the window but let full screen go, or never took it up
     // (Fluxbox now and then under load), is asked once more for each request.
-    bool askedAgain = false;
     if (fault.fullScreenRefused && !s.fullScreenAsked) {
-        s.fullScreenAsked = askedAgain = true;
+        s.fullScreenAsked = true;
         windowSystem().askFullScreen(coveringBackdrop());
     }
-    // Looked at again once the window manager may have made it full screen: a slow one (KWin
-    // with a dock under load) puts a bar under it once it has.
-    // And once more where a bar was over it only once since it is.
-    const bool late =
-        (askedAgain || (fault.panelOver && !fault.fullScreenGranted) || s.barOverFullScreen == 1) &&
-        !s.overBars;
+    // Looked at again while the window manager has not made it full screen: a slow one (KWin
+    // with a dock under load, Fluxbox asked again) may still, and puts a bar under it or
+    // leaves one over it once it has. And once more where a bar was over it only once since
+    // it is.
+    const bool late = (fault.fullScreenRefused || s.barOverFullScreen == 1) && !s.overBars;
     const auto lookLater = [&] {
         // A window manager settles the windows over the cover of the bars for a while after
         // mapping it, and may give the keyboard to one of them late (xfwm4 under load).

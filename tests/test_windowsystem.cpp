@@ -370,19 +370,24 @@ private slots:
     // covers the screen in the layer over the bars, the drill over it there. A bar over a
     // backdrop that the window manager has not made full screen yet is no such bar: the
     // backdrop stays as it is until the window manager has, if ever. One that dropped the
-    // state makes it full screen when asked again.
+    // state makes it full screen when asked again. Full screen is the window manager's word:
+    // Qt drops the state without a word when the program sizes the window to its screen
+    // after the window manager framed it at another size (Fluxbox does, under load).
     void aBarOverEveryMarkGoesUnderTheBackdrop_data() {
         QTest::addColumn<int>("fullScreenAfter"); // ms; -1: never
         QTest::addColumn<bool>("grantsAskedAgain");
-        QTest::newRow("full screen at once") << 0 << false;
-        QTest::newRow("full screen late") << 5000 << false;
-        QTest::newRow("never full screen") << -1 << false;
-        QTest::newRow("full screen dropped, asked again") << 0 << true;
+        QTest::addColumn<bool>("framedAtAnotherSize");
+        QTest::newRow("full screen at once") << 0 << false << false;
+        QTest::newRow("full screen late") << 5000 << false << false;
+        QTest::newRow("never full screen") << -1 << false << false;
+        QTest::newRow("full screen dropped, asked again") << 0 << true << false;
+        QTest::newRow("framed at another size, sized again") << 0 << false << true;
     }
 
     void aBarOverEveryMarkGoesUnderTheBackdrop() {
         QFETCH(int, fullScreenAfter);
         QFETCH(bool, grantsAskedAgain);
+        QFETCH(bool, framedAtAnotherSize);
         FakeWindowManager wm({.name = "Barred",
                               .focusesWhatItMaps = true,
                               .keepsTransientsOver = false,
@@ -392,6 +397,15 @@ private slots:
         if (fullScreenAfter != 0 || grantsAskedAgain)
             wm.holdFullScreen(&w.backdrop);
         w.backdrop.showCoveringScreen();
+        if (framedAtAnotherSize) {
+            wm.advance(0);
+            const QRect screen = w.backdrop.screen()->geometry();
+            QWindowSystemInterface::handleGeometryChange<
+                QWindowSystemInterface::SynchronousDelivery>(w.backdrop.windowHandle(),
+                                                             screen.adjusted(0, 0, 0, 22));
+            w.backdrop.setBorder(desktop::Border::None);
+            QVERIFY(!w.backdrop.isFullScreen());
+        }
         w.main->showAndActivate();
         w.board->showAndActivate();
         w.main->raiseAndActivate();

@@ -32,6 +32,13 @@ public:
         case QEvent::KeyPress:
             wm_.input_ = true;
             break;
+        case QEvent::WindowStateChange:
+            // The state the program asks for, or the one the window manager gave: a change
+            // of geometry that Qt makes without a word (it drops full screen) reaches no
+            // window manager.
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                wm_.stateChanged(static_cast<QWidget*>(watched));
+            break;
         case QEvent::Paint:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
                 wm_.painted(static_cast<QWidget*>(watched));
@@ -51,6 +58,8 @@ FakeWindowManager::FakeWindowManager(WindowManagerTraits traits)
       watch_(std::make_unique<Watch>(*this)) {
     desktop::setWindowSystem(this);
     QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        stateChanged(top);
     // Windows already on screen are mapped, in the order they were made.
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowHandle() != nullptr && top->windowHandle()->isExposed())
@@ -83,7 +92,28 @@ bool FakeWindowManager::mapped(const QWidget* w) const {
 }
 
 bool FakeWindowManager::fullScreen(const QWidget* w) const {
-    return w->windowState().testFlag(Qt::WindowFullScreen) && fullScreenHeld_.count(w) == 0;
+    return (statedFullScreen_.count(w) != 0 || heldAsked_.count(w) != 0) &&
+           fullScreenHeld_.count(w) == 0;
+}
+
+void FakeWindowManager::stateChanged(QWidget* w) {
+    if (w->windowState().testFlag(Qt::WindowFullScreen))
+        statedFullScreen_.insert(w);
+    else
+        statedFullScreen_.erase(w);
+}
+
+void FakeWindowManager::tellState(QWidget* w, Qt::WindowState state) {
+    inject([w, state] {
+        QWindowSystemInterface::handleWindowStateChanged<
+            QWindowSystemInterface::SynchronousDelivery>(w->windowHandle(), state);
+    });
+}
+
+void FakeWindowManager::grantFullScreen(QWidget* window) {
+    fullScreenHeld_.erase(window);
+    if (heldAsked_.erase(window) != 0 && mapped(window))
+        tellState(window, Qt::WindowFullScreen);
 }
 
 void FakeWindowManager::toTop(QWidget* w) {
@@ -108,6 +138,15 @@ void FakeWindowManager::makeActive(QWidget* w) {
 void FakeWindowManager::map(QWidget* w) {
     toTop(w);
     QPointer<QWidget> window(w);
+    // Mapped without the full-screen state it asks for: the window manager's state reaches
+    // Qt a moment later.
+    if (fullScreenHeld_.count(w) != 0 && w->windowState().testFlag(Qt::WindowFullScreen)) {
+        heldAsked_.insert(w);
+        fakeClock().after(0, w, [this, window] {
+            if (window && mapped(window) && fullScreenHeld_.count(window) != 0)
+                tellState(window, Qt::WindowNoState);
+        });
+    }
     if (traits_.focusesWhatItMaps && !w->windowHandle()->property(showWithoutActivating).toBool())
         fakeClock().after(0, w, [this, window] {
             if (window && mapped(window))
@@ -190,7 +229,7 @@ void FakeWindowManager::markTransientFor(QWidget* window, QWidget* parent) {
 
 void FakeWindowManager::askFullScreen(QWidget* window) {
     if (traits_.grantsFullScreenAskedAgain)
-        fullScreenHeld_.erase(window);
+        grantFullScreen(window);
 }
 
 void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {

@@ -89,9 +89,10 @@ public:
     // Takes the full-screen state from the window and gives it back, its size unchanged.
     void takeAndGiveBackFullScreen(QWidget* window);
     // Leaves a window that asks for full screen as it is until grantFullScreen (a slow
-    // window manager under load).
+    // window manager under load). Qt hears the state the window manager gives the window
+    // as X tells it (_NET_WM_STATE): not full screen once mapped, full screen once granted.
     void holdFullScreen(QWidget* window) { fullScreenHeld_.insert(window); }
-    void grantFullScreen(QWidget* window) { fullScreenHeld_.erase(window); }
+    void grantFullScreen(QWidget* window);
     // Takes a window on in its usual layer however its next mark over the cover of the bars
     // says (a mark that comes too late for its mapping).
     void missNextBarLayerMark(QWidget* window) { barLayerMissed_.insert(window); }
@@ -127,6 +128,8 @@ private:
         return traits_.grantsRequests && (!traits_.refusesRequestsBeforeInput || input_);
     }
     void painted(QWidget* w);
+    void tellState(QWidget* w, Qt::WindowState state);
+    void stateChanged(QWidget* w);
     std::vector<QWidget*> shown() const;
     void map(QWidget* w);
     void unmap(QWidget* w);
@@ -143,6 +146,10 @@ private:
     std::set<const QWidget*> firstFrameLost_;
     std::set<const QWidget*> pictureShown_;
     std::set<const QWidget*> fullScreenHeld_;
+    // The windows full screen by their last change of state that Qt told.
+    std::set<const QWidget*> statedFullScreen_;
+    // Held windows that asked for full screen, which Qt has heard are not.
+    std::set<const QWidget*> heldAsked_;
     std::set<const QWidget*> overBars_; // in the layer over the bars
     std::set<const QWidget*> barLayerMissed_;
     bool input_ = false;
