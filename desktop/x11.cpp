@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -79,22 +80,27 @@ void markTransient(xcb_connection_t* c, QWidget* window) {
 
 // A message to the window manager about one of the program's windows, from a pager: window
 // managers grant a pager what they may refuse the program itself.
+// A message about a window to the window manager, which listens on the root window.
+void sendToWindowManager(xcb_connection_t* c, xcb_window_t window, xcb_atom_t message,
+                         const std::array<std::uint32_t, 5>& data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = message;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(c, 0, rootOf(c),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
 void tellWindowManager(xcb_connection_t* c, QWidget* window, const char* message,
                        std::uint32_t detail = 0) {
     if (window->windowHandle() == nullptr)
         return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = static_cast<xcb_window_t>(window->winId());
-    event.type = atom(c, message);
-    event.data.data32[0] = 2; // source: a pager
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    event.data.data32[2] = detail;
-    const xcb_window_t root = rootOf(c);
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    // Source 2: a pager.
+    sendToWindowManager(c, static_cast<xcb_window_t>(window->winId()), atom(c, message),
+                        {2, XCB_CURRENT_TIME, detail, 0, 0});
     xcb_flush(c);
 }
 
@@ -279,16 +285,7 @@ void setLayer(xcb_connection_t* c, xcb_window_t window, bool managed) {
         return;
     // The property is read at mapping; a window the window manager may have taken on already
     // (Qt maps a window before it is exposed) changes layer by asking.
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = layer;
-    event.data.data32[0] = aboveDocksLayer;
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, rootOf(c),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    sendToWindowManager(c, window, layer, {aboveDocksLayer, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 void keepOverBarCover(xcb_connection_t* c, QWidget* window, QWidget* cover) {
@@ -429,20 +426,12 @@ public:
         x11::markTransientFor(c_, window, parent);
     }
     void askFullScreen(QWidget* window) override {
-        // Add (1), the state, no second one, source: a pager.
         if (window->windowHandle() == nullptr)
             return;
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = static_cast<xcb_window_t>(window->winId());
-        event.type = atom(c_, "_NET_WM_STATE");
-        event.data.data32[0] = 1;
-        event.data.data32[1] = atom(c_, "_NET_WM_STATE_FULLSCREEN");
-        event.data.data32[3] = 2;
-        xcb_send_event(c_, 0, rootOf(c_),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // Add (1) the state, no second one, source: a pager.
+        sendToWindowManager(c_, static_cast<xcb_window_t>(window->winId()),
+                            atom(c_, "_NET_WM_STATE"),
+                            {1, atom(c_, "_NET_WM_STATE_FULLSCREEN"), 0, 2, 0});
         xcb_flush(c_);
     }
     void coverOverBars(QWidget* window, std::function<void()> fn) override;
