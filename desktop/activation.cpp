@@ -32,6 +32,7 @@ struct State {
     bool inputSeen = false;
     bool inputSinceRequest = false;
     std::int64_t carriedOutAt = -1;
+    std::int64_t activatedAt = -1;
     int answers = 0;
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history;
@@ -76,6 +77,7 @@ void exposed(Window* w) {
 }
 
 void becameActive(Window* w) {
+    state().activatedAt = ui::clock().now();
     auto& history = state().history;
     std::erase_if(history, [w](const QPointer<Window>& p) { return p.isNull() || p == w; });
     history.emplace_back(w);
@@ -130,6 +132,14 @@ void inputPressed() {
 bool inputSeen() { return state().inputSeen; }
 
 bool inputSinceRequest() { return state().inputSinceRequest; }
+
+int pressMayFollowFor() {
+    const State& s = state();
+    if (s.activatedAt < 0 || s.inputSinceRequest)
+        return 0;
+    const std::int64_t left = s.activatedAt + pressWaitMs - ui::clock().now();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
 
 void reset() {
     // A wait still pending belongs to the requests before: it must carry out none of the next.

@@ -43,6 +43,10 @@ void inputPressed();
 bool inputSeen();
 // Whether a key or a button has been pressed since the last request was carried out.
 bool inputSinceRequest();
+// How much longer a press may still follow the last activation, in milliseconds: a window
+// manager activates a clicked window before the press reaches the program. 0 once input has
+// come since the last request.
+int pressMayFollowFor();
 // As at start: no request, no input, no window active yet.
 void reset();
 

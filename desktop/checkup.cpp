@@ -66,6 +66,7 @@ struct State {
     int barOverFullScreen = 0;
     bool fullScreenAsked = false;
     bool overBarsMarkedAgain = false;
+    bool pressWaited = false;
     int applied = 0;
     // Looks still to come after the cover of the bars is mapped, fault or none.
     int coverLooks = 0;
@@ -198,6 +199,14 @@ void check(std::uint64_t ask) {
         lookAgain(ask);
         return;
     }
+    // A window just made active may be the child's click, whose press is still on its way:
+    // the keyboard taken from it now would let the button go without a click. The look waits
+    // for the press, once for each request.
+    if (const int wait = activation::pressMayFollowFor(); wait > 0 && !s.pressWaited) {
+        s.pressWaited = true;
+        ui::clock().after(wait, qApp, [ask] { check(ask); });
+        return;
+    }
     const Fault fault = look();
     s.barOverFullScreen = fault.panelOver && fault.fullScreenGranted ? s.barOverFullScreen + 1 : 0;
     // A window manager that shows the window but let full screen go, or never took it up
@@ -274,6 +283,7 @@ void soon() {
     s.lateLooks = 0;
     s.fullScreenAsked = false;
     s.overBarsMarkedAgain = false;
+    s.pressWaited = false;
     s.applied = 0;
     ui::clock().after(s.wait, qApp, [ask] { check(ask); });
 }

@@ -323,6 +323,39 @@ private slots:
         QCOMPARE(activeWindow(), w.main.get());
     }
 
+    // A click's activation comes before its press; a look of the checkup that falls between
+    // the two leaves the keyboard in the clicked window (taken away, the button would let go
+    // without a click).
+    void aClickJustBeforeALookKeepsTheKeyboard_data() {
+        QTest::addColumn<int>("clickAt");
+        QTest::newRow("just before the look") << 390;
+        QTest::newRow("well before the look") << 250;
+        QTest::newRow("just after the look") << 410;
+    }
+
+    void aClickJustBeforeALookKeepsTheKeyboard() {
+        QFETCH(int, clickAt);
+        FakeWindowManager wm(openbox);
+        Windows w;
+        w.main->showAndActivate();
+        w.chooser->showAndActivate();
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.chooser.get());
+        // A request: the checkup looks 400 ms later.
+        w.chooser->raiseAndActivate();
+        wm.advance(clickAt);
+        wm.activateOnItsOwn(w.main.get());
+        const qsizetype before = wm.activations.size();
+        // The press reaches the program 50 ms after the window manager's activation.
+        wm.advance(50);
+        QCOMPARE(activeWindow(), w.main.get());
+        press(w.main.get());
+        wm.advance(3000);
+        QCOMPARE(activeWindow(), w.main.get());
+        QVERIFY2(!wm.activations.mid(before).contains(QStringLiteral("Chooser")),
+                 qPrintable(wm.activations.mid(before).join(u' ')));
+    }
+
     // A window manager that keeps giving the keyboard to another window is answered a few
     // times, not for ever: the keyboard comes to rest where it puts it.
     void aWindowManagerThatKeepsTheKeyboardElsewhereIsAnsweredAFewTimes() {
