@@ -299,6 +299,15 @@ void keepOverBarCover(xcb_connection_t* c, QWidget* window, QWidget* cover) {
     xcb_flush(c);
 }
 
+// Whether a window is unmapped, mapped or viewable; a window that has gone counts as unmapped.
+std::uint8_t mapState(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const std::uint8_t state = a != nullptr ? a->map_state : std::uint8_t{XCB_MAP_STATE_UNMAPPED};
+    std::free(a);
+    return state;
+}
+
 // Whether the window manager has let a window go that was withdrawn: no longer in a state
 // of its (WM_STATE gone or withdrawn), and unmapped.
 bool released(xcb_connection_t* c, xcb_window_t window) {
@@ -309,19 +318,11 @@ bool released(xcb_connection_t* c, xcb_window_t window) {
                            xcb_get_property_value_length(state) < 4 ||
                            *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) == 0;
     std::free(state);
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool unmapped = a == nullptr || a->map_state == XCB_MAP_STATE_UNMAPPED;
-    std::free(a);
-    return stateGone && unmapped;
+    return stateGone && mapState(c, window) == XCB_MAP_STATE_UNMAPPED;
 }
 
 bool viewable(xcb_connection_t* c, xcb_window_t window) {
-    xcb_get_window_attributes_reply_t* a =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    const bool result = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(a);
-    return result;
+    return mapState(c, window) == XCB_MAP_STATE_VIEWABLE;
 }
 
 // The window as a screen-sized dock in the layer over docks, mapped anew: a window manager
