@@ -5,6 +5,11 @@
 #include "desktop/window.h"
 #include "desktop/x11.h"
 
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+
 using namespace testing;
 
 class X11Test : public QObject {
@@ -34,6 +39,104 @@ private slots:
         QCOMPARE(m.format, std::uint8_t{32});
         QCOMPARE(m.data[0], std::uint32_t{2}); // source: a pager
         QCOMPARE(m.data[1], std::uint32_t{XCB_CURRENT_TIME});
+    }
+
+    // The cover of the bars: the window is withdrawn, and only once the window manager has let
+    // it go is it made a dock of its screen's size with no full-screen state left and mapped
+    // again, for a window manager that reads a window's type at mapping only. What the
+    // program asks of the others is asked after that mapping, and again once the window shows.
+    void theBarCoverIsMappedAnewAsADockOnceTheWindowManagerLetsTheWindowGo() {
+        RecordingXServer server;
+        const std::unique_ptr<desktop::WindowSystem> x =
+            desktop::x11::makeWindowSystem(server.connection());
+        desktop::Window backdrop(
+            {.name = "Backdrop", .caption = "Backdrop", .clientWidth = 60, .clientHeight = 40});
+        backdrop.show();
+        const auto id = static_cast<xcb_window_t>(backdrop.winId());
+        server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
+        int asked = 0;
+        x->coverOverBars(&backdrop, [&asked] { ++asked; });
+        runTimersFor(200);
+        std::vector<RecordingXServer::Request> sent = server.requests();
+        QCOMPARE(opcodes(sent, id), (std::vector<std::uint8_t>{XCB_UNMAP_WINDOW}));
+        QCOMPARE(asked, 0);
+
+        server.setMapState(id, XCB_MAP_STATE_UNMAPPED);
+        runTimersFor(20);
+        sent = server.requests();
+        const std::vector<std::uint8_t> steps = opcodes(sent, id);
+        const auto at = [&steps](std::uint8_t opcode) {
+            return std::find(steps.begin(), steps.end(), opcode) - steps.begin();
+        };
+        QCOMPARE(std::count(steps.begin(), steps.end(), std::uint8_t{XCB_MAP_WINDOW}), 1);
+        // The first change of a property is the type's.
+        QVERIFY(at(XCB_CHANGE_PROPERTY) < at(XCB_MAP_WINDOW));
+        QVERIFY(at(XCB_DELETE_PROPERTY) < at(XCB_MAP_WINDOW));
+        QVERIFY(at(XCB_CONFIGURE_WINDOW) < at(XCB_MAP_WINDOW));
+        const auto type = std::find_if(sent.begin(), sent.end(), [id](const auto& r) {
+            return r.opcode == XCB_CHANGE_PROPERTY && word(r, 4) == id;
+        });
+        QCOMPARE(word(*type, 8), server.atom("_NET_WM_WINDOW_TYPE"));
+        QCOMPARE(word(*type, 24), server.atom("_NET_WM_WINDOW_TYPE_DOCK"));
+        for (const RecordingXServer::Request& r : sent) {
+            if (r.opcode == XCB_DELETE_PROPERTY && word(r, 4) == id)
+                QCOMPARE(word(r, 8), server.atom("_NET_WM_STATE"));
+            if (r.opcode == XCB_CONFIGURE_WINDOW && word(r, 4) == id) {
+                // Where the window's place is not to be had, its screen's.
+                const QSize screen = backdrop.screen()->size();
+                QCOMPARE(word(r, 12), 0u);
+                QCOMPARE(word(r, 16), 0u);
+                QCOMPARE(word(r, 20), std::uint32_t(screen.width()));
+                QCOMPARE(word(r, 24), std::uint32_t(screen.height()));
+            }
+        }
+        QCOMPARE(asked, 1);
+
+        server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
+        runTimersFor(20);
+        QCOMPARE(asked, 2);
+        runTimersFor(5000);
+        QCOMPARE(asked, 2);
+    }
+
+    // A window manager that never lets the window go is not waited for past a few seconds.
+    void theBarCoverIsMappedAnywayWhereTheWindowManagerNeverAnswers() {
+        RecordingXServer server;
+        const std::unique_ptr<desktop::WindowSystem> x =
+            desktop::x11::makeWindowSystem(server.connection());
+        desktop::Window backdrop(
+            {.name = "Backdrop", .caption = "Backdrop", .clientWidth = 60, .clientHeight = 40});
+        backdrop.show();
+        const auto id = static_cast<xcb_window_t>(backdrop.winId());
+        server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
+        int asked = 0;
+        x->coverOverBars(&backdrop, [&asked] { ++asked; });
+        runTimersFor(2500);
+        QCOMPARE(asked, 0);
+        runTimersFor(1000);
+        const std::vector<std::uint8_t> steps = opcodes(server.requests(), id);
+        QCOMPARE(std::count(steps.begin(), steps.end(), std::uint8_t{XCB_MAP_WINDOW}), 1);
+        QVERIFY(asked >= 1);
+    }
+
+private:
+    static std::uint32_t word(const RecordingXServer::Request& r, int at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, r.bytes.constData() + at, sizeof value);
+        return value;
+    }
+    // The requests about one window, as their opcodes: those whose first field is it.
+    static std::vector<std::uint8_t> opcodes(const std::vector<RecordingXServer::Request>& sent,
+                                             xcb_window_t window) {
+        std::vector<std::uint8_t> result;
+        for (const RecordingXServer::Request& r : sent)
+            if (r.bytes.size() >= 8 &&
+                (r.opcode == XCB_UNMAP_WINDOW || r.opcode == XCB_MAP_WINDOW ||
+                 r.opcode == XCB_CHANGE_PROPERTY || r.opcode == XCB_DELETE_PROPERTY ||
+                 r.opcode == XCB_CONFIGURE_WINDOW) &&
+                word(r, 4) == window)
+                result.push_back(r.opcode);
+        return result;
     }
 };
 
