@@ -203,8 +203,8 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                                           f"{figures_white(d, held=True):.2f}", 20,
                                   lambda: d.repaint(MAIN))
                     wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
-                    # A late activation of another window would show within this second.
-                    stays("the keyboard in the main window", lambda: d.focus_title() == MAIN, 1.0)
+                    for away in keyboard_kept(d, MAIN):
+                        print(f"start {i + 1}: {away}; the program took it back")
                     check(counters_alike(d), "the counters differ: a second problem at start")
                     check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
                     # Where a bar stays over the backdrop, the program maps the backdrop
@@ -234,6 +234,34 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
+
+
+def keyboard_kept(d, title, watch=3.0, back_within=0.75, moves=2):
+    """Watches the keyboard in a window for `watch` seconds after the last time it left.
+    A window manager may give it to another window of the program unasked, late after mapping
+    that window (Fluxbox under load) or as the program maps the backdrop again over its bars
+    (xfwm4): the program takes it back, after the moment a click's press would take to
+    follow. Each time it left is said; it fails where the keyboard does not come back within
+    `back_within` seconds, or leaves more than `moves` times."""
+    said = []
+    deadline = time.monotonic() + watch
+    while time.monotonic() < deadline:
+        where = d.focus_title()
+        if where != title:
+            left = time.monotonic()
+            check(len(said) < moves,
+                  f"the keyboard left {title} again, to {where}, after {'; '.join(said)}")
+            try:
+                wait_for(f"the keyboard back in {title}", lambda: d.focus_title() == title,
+                         back_within, interval=0.01)
+            except Failure:
+                raise Failure(f"the keyboard went to {where} and stayed there "
+                              f"{back_within} s") from None
+            said.append(f"the keyboard was in {where} for "
+                        f"{1000 * (time.monotonic() - left):.0f} ms")
+            deadline = time.monotonic() + watch
+        time.sleep(0.02)
+    return said
 
 
 def shown_in_time(start, what, on_screen, held, report, wait, repaint, late_fails=False):
@@ -811,8 +839,7 @@ def on_desktop(d, program, shots):
               f"the backdrop covers {d.client_rect(BACKDROP)}")
         frame = d.frame_position(MAIN)
         check(near(frame, (180, 29)), f"main window frame at {frame}")
-        check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
-        notes = ""
+        notes = "".join(f"; {away}, taken back" for away in keyboard_kept(d, MAIN, watch=1.0))
         wait_for("the main window in sight", lambda: in_sight(d, d.window(MAIN)), 5)
         try:
             wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
