@@ -66,6 +66,7 @@ struct State {
     int barOverFullScreen = 0;
     bool fullScreenAsked = false;
     bool overBarsMarkedAgain = false;
+    bool coverRaisedAgain = false;
     bool pressWaited = false;
     int applied = 0;
     // Looks still to come after the cover of the bars is mapped, fault or none.
@@ -106,8 +107,10 @@ Fault look() {
         std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
     // Full screen by the window manager's word, read from the window system at once, or by
     // Qt's, which hears it a moment later.
-    fault.panelOver = (fullScreen->isFullScreen() || fault.fullScreenGranted) &&
-                      std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
+    // Over the cover of the bars, a bar has raised itself in their layer.
+    fault.panelOver =
+        (fullScreen->isFullScreen() || fault.fullScreenGranted || state().overBars) &&
+        std::find(at, a.stacking.end(), nullptr) != a.stacking.end();
     fault.fullScreenRefused = !fault.fullScreenGranted && !state().overBars && !state().below;
     return fault;
 }
@@ -250,6 +253,19 @@ void check(std::uint64_t ask) {
         lookAgain(ask);
         return;
     }
+    // A bar that raised itself over the cover in their layer (xfce4-panel now and then under
+    // load) goes under it again: the cover raised, and the others over it, once for each
+    // request.
+    if (s.overBars && fault.panelOver && !s.coverRaisedAgain) {
+        s.coverRaisedAgain = true;
+        WindowSystem& ws = windowSystem();
+        ws.raiseAsPager(coveringBackdrop());
+        for (Window* w : othersByFront())
+            ws.raiseAsPager(w);
+        s.wait *= 2;
+        lookAgain(ask);
+        return;
+    }
     if (s.tried != none && persists(s.tried, fault))
         s.failed[s.tried] = true;
     const Means means = nextMeans(fault);
@@ -283,6 +299,7 @@ void soon() {
     s.lateLooks = 0;
     s.fullScreenAsked = false;
     s.overBarsMarkedAgain = false;
+    s.coverRaisedAgain = false;
     s.pressWaited = false;
     s.applied = 0;
     ui::clock().after(s.wait, qApp, [ask] { check(ask); });
@@ -296,6 +313,8 @@ void shownOver(Window* shown, Window* fullScreen) {
     else
         windowSystem().markTransient(shown);
 }
+
+bool barsCovered() { return state().overBars; }
 
 void reset() {
     // A look still waiting belongs to the requests before: it must find none of the next.

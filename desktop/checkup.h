@@ -16,6 +16,9 @@ namespace checkup {
 void soon();
 // A window shows that must stay over the full-screen window w.
 void shownOver(Window* shown, Window* fullScreen);
+// Whether the full-screen window has become the cover of the bars, with the others kept
+// over it in its layer.
+bool barsCovered();
 // As at start: no means tried yet.
 void reset();
 

@@ -61,8 +61,11 @@ void shown(Window* w) {
 
 void mapped(Window* w) {
     // A window manager may map the backdrop after the others (GNOME Shell does, well after
-    // them). Where it maps windows active, the activation tells instead.
-    if (coversScreen(w) && !frontPolicy().mapsActive())
+    // them). Where it maps windows active, the activation tells instead. The cover of the
+    // bars is mapped by the program, which has asked for the others over it already: raised
+    // again, each would be activated in turn by a window manager that takes a raise for a
+    // request to activate (xfwm4), and the keyboard left in the first.
+    if (coversScreen(w) && !frontPolicy().mapsActive() && !checkup::barsCovered())
         raiseOthers(nullptr, FrontOrder::Kept);
 }
 

@@ -517,6 +517,56 @@ private slots:
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
     }
 
+    // The cover of the bars is the program's own mapping: the drill's windows are already
+    // asked over it, and a window manager that takes a raise for a request to activate
+    // (xfwm4) must not be sent one for each window, which would leave the keyboard in the
+    // first raised while the main window has it.
+    void theBarCoverLeavesTheKeyboardInTheDrill() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true,
+                              .activatesWhatItRaises = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showAndActivate();
+        w.main->showAndActivate();
+        w.main->raiseAndActivate();
+        for (int ms = 0; ms < 5000 && wm.coveredOverBars.isEmpty(); ms += 10)
+            wm.advance(10);
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        const qsizetype before = wm.activations.size();
+        for (int ms = 0; ms < 3000; ms += 10) {
+            wm.advance(10);
+            QCOMPARE(activeWindow(), w.main.get());
+        }
+        QCOMPARE(wm.activations.mid(before).count("Chooser"), 0);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+    }
+
+    // A bar that raises itself over the cover of the bars, in their layer, a while after the
+    // cover is mapped (xfce4-panel now and then under load) goes under it again: the cover is
+    // raised, and the drill's windows over it, with the keyboard where it was.
+    void aBarRaisedOverTheCoverGoesUnderItAgain() {
+        FakeWindowManager wm({.name = "Barred",
+                              .focusesWhatItMaps = true,
+                              .keepsTransientsOver = false,
+                              .barOverEveryMark = true});
+        Windows w;
+        w.backdrop.showCoveringScreen();
+        w.chooser->showAndActivate();
+        w.main->showAndActivate();
+        w.main->raiseAndActivate();
+        wm.advance(2000);
+        QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+        wm.raiseBarOverCover(&w.backdrop);
+        QCOMPARE(wm.stacking().last(), QStringLiteral("Panel"));
+        wm.advance(10000);
+        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+        QCOMPARE(activeWindow(), w.main.get());
+    }
+
     // A compositor may lose the first picture of a window that has just become full screen:
     // the backdrop paints once more once it is full screen at its screen's size, mapped late
     // or not, or given the state again with no change of size, and its paint handler hears

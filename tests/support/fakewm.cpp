@@ -1,5 +1,7 @@
 #include "tests/support/fakewm.h"
 
+#include <private/qguiapplication_p.h>
+
 #include "tests/support/fakeclock.h"
 #include "tests/support/platformevents.h"
 
@@ -180,6 +182,8 @@ void FakeWindowManager::raise(QWidget* window) {
     if (!grants() || !mapped(window))
         return;
     toTop(window);
+    if (traits_.activatesWhatItRaises && window != active_)
+        activateSoon(window);
     // Raised while a full-screen window is active over all, it goes only just under it.
     if (traits_.fullScreenOverAllWhileActive && active_ && active_ != window &&
         active_->windowState().testFlag(Qt::WindowFullScreen)) {
@@ -217,8 +221,11 @@ void FakeWindowManager::activateAsPager(QWidget* window) {
 
 void FakeWindowManager::raiseAsPager(QWidget* window) {
     raises.append(window->objectName());
-    if (traits_.grantsRequests && mapped(window))
-        toTop(window);
+    if (!traits_.grantsRequests || !mapped(window))
+        return;
+    toTop(window);
+    if (window == barOverCover_)
+        barOverCover_ = nullptr;
 }
 
 void FakeWindowManager::markTransient(QWidget* window) { transient_[window] = nullptr; }
@@ -235,17 +242,31 @@ void FakeWindowManager::askFullScreen(QWidget* window) {
 void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {
     coveredOverBars.append(window->objectName());
     QPointer<QWidget> w(window);
-    // Withdrawn, let go and mapped again: a while later, no longer full screen.
+    if (!mapped(w))
+        return;
+    // Withdrawn, let go and mapped again a while later, no longer full screen: what the
+    // program asks once it has mapped the window reaches the window manager before Qt hears
+    // of the mapping.
+    unmap(w);
+    withdrawn_.insert(w->windowHandle());
+    // Not on screen, which the platform would not say.
+    QWindowSystemInterfacePrivate::ExposeEvent withdrawal(w->windowHandle(), QRegion());
+    withdrawal.isExposed = false;
+    QGuiApplicationPrivate::processWindowSystemEvent(&withdrawal);
     fakeClock().after(100, window, [this, w, fn = std::move(fn)] {
-        if (!w || !mapped(w))
+        if (!w || !w->isVisible())
             return;
-        overBars_.insert(w);
+        withdrawn_.erase(w->windowHandle());
+        // A dock: given no keyboard.
         toTop(w);
+        overBars_.insert(w);
+        fn();
         inject([w] {
             QWindowSystemInterface::handleWindowStateChanged<
                 QWindowSystemInterface::SynchronousDelivery>(w->windowHandle(), Qt::WindowNoState);
+            QWindowSystemInterface::handleExposeEvent<QWindowSystemInterface::SynchronousDelivery>(
+                w->windowHandle(), QRect(QPoint(), w->windowHandle()->size()));
         });
-        fn();
     });
 }
 
@@ -272,6 +293,11 @@ void FakeWindowManager::advance(std::int64_t ms) { fakeClock().advance(ms); }
 
 bool FakeWindowManager::sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) {
     using Private = QWindowSystemInterfacePrivate;
+    // A withdrawn window is not on screen, whatever the platform says.
+    if (event->type == Private::Expose)
+        if (auto* expose = static_cast<Private::ExposeEvent*>(event);
+            expose->window && withdrawn_.count(expose->window) != 0)
+            expose->isExposed = false;
     if (injecting_)
         return QWindowSystemEventHandler::sendEvent(event);
     // The platform activates every window it shows and every one asked for: here the window
@@ -400,6 +426,8 @@ std::vector<QWidget*> FakeWindowManager::shown() const {
             top.push_back(w);
     if (traits_.keepsTransientsForOver)
         transientsOver(top);
+    if (barOverCover_)
+        top.push_back(nullptr);
     shown.insert(shown.end(), top.begin(), top.end());
     return shown;
 }

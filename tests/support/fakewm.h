@@ -53,6 +53,9 @@ struct WindowManagerTraits {
     // Makes a window full screen that it held back (holdFullScreen) once the program asks
     // for it again, as Fluxbox does that now and then drops the state at mapping.
     bool grantsFullScreenAskedAgain = false;
+    // Takes a program's raise of a window as asking for its activation, and ignores one for
+    // the window that has the keyboard, another's activation on its way or not (xfwm4).
+    bool activatesWhatItRaises = false;
     // Loses the first picture of a window that has just become full screen at its screen's
     // size (a compositor on a busy machine): the screen shows it only once it paints again.
     bool losesFirstFullScreenFrame = false;
@@ -96,6 +99,9 @@ public:
     // Takes a window on in its usual layer however its next mark over the cover of the bars
     // says (a mark that comes too late for its mapping).
     void missNextBarLayerMark(QWidget* window) { barLayerMissed_.insert(window); }
+    // Its bar raises itself in the layer over the bars, over every window there, until the
+    // cover is raised again (xfce4-panel now and then under load).
+    void raiseBarOverCover(QWidget* cover) { barOverCover_ = cover; }
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
     // Gives the keyboard back to window soon after any other window becomes active, however
@@ -152,6 +158,8 @@ private:
     std::set<const QWidget*> heldAsked_;
     std::set<const QWidget*> overBars_; // in the layer over the bars
     std::set<const QWidget*> barLayerMissed_;
+    std::set<const QWindow*> withdrawn_; // by the program, until mapped again
+    QPointer<QWidget> barOverCover_;
     bool input_ = false;
     std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;
