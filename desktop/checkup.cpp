@@ -106,8 +106,8 @@ Fault look() {
     fault.fullScreenGranted =
         std::find(a.fullScreen.begin(), a.fullScreen.end(), fullScreen) != a.fullScreen.end();
     // Full screen by the window manager's word, read from the window system at once, or by
-    // Qt's, which hears it a moment later.
-    // Over the cover of the bars, a bar has raised itself in their layer.
+    // Qt's, which hears it a moment later; or the cover of the bars, over which a bar may
+    // raise itself in their layer.
     fault.panelOver =
         (fullScreen->isFullScreen() || fault.fullScreenGranted || state().overBars) &&
         std::find(at, a.stacking.end(), nullptr) != a.stacking.end();

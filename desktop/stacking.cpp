@@ -4,6 +4,7 @@
 #include "desktop/checkup.h"
 #include "desktop/frontpolicy.h"
 #include "desktop/window.h"
+#include "desktop/windowsystem.h"
 
 #include <algorithm>
 #include <utility>
@@ -61,12 +62,18 @@ void shown(Window* w) {
 
 void mapped(Window* w) {
     // A window manager may map the backdrop after the others (GNOME Shell does, well after
-    // them). Where it maps windows active, the activation tells instead. The cover of the
-    // bars is mapped by the program, which has asked for the others over it already: raised
-    // again, each would be activated in turn by a window manager that takes a raise for a
-    // request to activate (xfwm4), and the keyboard left in the first.
-    if (coversScreen(w) && !frontPolicy().mapsActive() && !checkup::barsCovered())
-        raiseOthers(nullptr, FrontOrder::Kept);
+    // them). Where it maps windows active, the activation tells instead.
+    if (!coversScreen(w) || frontPolicy().mapsActive())
+        return;
+    // Over the cover of the bars, as a pager asks: a window manager that takes a program's
+    // raise for a request to activate (xfwm4) would activate each in turn, and leave the
+    // keyboard in the first, as it ignores one for the window that has it.
+    if (checkup::barsCovered()) {
+        for (Window* other : othersByFront(Minimized::Skipped))
+            windowSystem().raiseAsPager(other);
+        return;
+    }
+    raiseOthers(nullptr, FrontOrder::Kept);
 }
 
 void becameActive(Window* w) {

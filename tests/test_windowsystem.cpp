@@ -546,8 +546,16 @@ private slots:
 
     // A bar that raises itself over the cover of the bars, in their layer, a while after the
     // cover is mapped (xfce4-panel now and then under load) goes under it again: the cover is
-    // raised, and the drill's windows over it, with the keyboard where it was.
+    // raised, and the drill's windows over it, with the keyboard where it was. One that stays
+    // over it whatever is raised gets that once, not over and over.
+    void aBarRaisedOverTheCoverGoesUnderItAgain_data() {
+        QTest::addColumn<bool>("forGood");
+        QTest::newRow("until the cover is raised") << false;
+        QTest::newRow("for good") << true;
+    }
+
     void aBarRaisedOverTheCoverGoesUnderItAgain() {
+        QFETCH(bool, forGood);
         FakeWindowManager wm({.name = "Barred",
                               .focusesWhatItMaps = true,
                               .keepsTransientsOver = false,
@@ -560,10 +568,16 @@ private slots:
         wm.advance(2000);
         QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
-        wm.raiseBarOverCover(&w.backdrop);
+        // The looks that follow the cover go on for a while yet.
+        wm.raiseBarOverCover(&w.backdrop, forGood);
         QCOMPARE(wm.stacking().last(), QStringLiteral("Panel"));
-        wm.advance(10000);
-        QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
+        const qsizetype before = wm.raises.size();
+        wm.advance(60000);
+        QCOMPARE(wm.raises.mid(before).count("Backdrop"), 1);
+        if (forGood)
+            QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main", "Panel"}));
+        else
+            QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));
         QCOMPARE(activeWindow(), w.main.get());
     }
 

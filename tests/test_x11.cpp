@@ -116,7 +116,8 @@ private slots:
         runTimersFor(1000);
         const std::vector<std::uint8_t> steps = opcodes(server.requests(), id);
         QCOMPARE(std::count(steps.begin(), steps.end(), std::uint8_t{XCB_MAP_WINDOW}), 1);
-        QVERIFY(asked >= 1);
+        // Viewable already: asked again at once.
+        QCOMPARE(asked, 2);
     }
 
 private:

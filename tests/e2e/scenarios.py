@@ -227,6 +227,9 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                                   lambda: d.edges_report(BACKDROP), 15,
                                   lambda: d.repaint(BACKDROP), late_fails=True)
                     check(problem_shown(d), "no problem shows")
+                    # And still there once the backdrop is: it may be mapped again late.
+                    for away in keyboard_kept(d, MAIN, watch=1.0):
+                        print(f"start {i + 1}: {away}, later; the program took it back")
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}; "
                                     f"{d.window_manager_view()})")
@@ -238,21 +241,20 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
 
 def keyboard_kept(d, title, watch=3.0, back_within=0.75, moves=2):
     """Watches the keyboard in a window for `watch` seconds after the last time it left.
-    A window manager may give it to another window of the program unasked, late after mapping
-    that window (Fluxbox under load) or as the program maps the backdrop again over its bars
-    (xfwm4): the program takes it back, after the moment a click's press would take to
-    follow. Each time it left is said; it fails where the keyboard does not come back within
-    `back_within` seconds, or leaves more than `moves` times."""
+    A window manager may give it to another window unasked, late after mapping that window:
+    the program takes it back, after the moment a click's press would take to follow. Each
+    time it left is said; it fails where the keyboard does not come back within `back_within`
+    seconds, or leaves more than `moves` times."""
     said = []
     deadline = time.monotonic() + watch
     while time.monotonic() < deadline:
-        where = d.focus_title()
-        if where != title:
+        if not d.keyboard_in(title):
+            where = f"{d.focus_title()} (active: {d.active_title()})"
             left = time.monotonic()
             check(len(said) < moves,
                   f"the keyboard left {title} again, to {where}, after {'; '.join(said)}")
             try:
-                wait_for(f"the keyboard back in {title}", lambda: d.focus_title() == title,
+                wait_for(f"the keyboard back in {title}", lambda: d.keyboard_in(title),
                          back_within, interval=0.01)
             except Failure:
                 raise Failure(f"the keyboard went to {where} and stayed there "
@@ -847,7 +849,7 @@ def on_desktop(d, program, shots):
             if not d.nested:
                 raise
             # Weston stacks the windows it maps in the order their first pictures reach it.
-            notes = "; KNOWN: the chooser behind the backdrop (Weston)"
+            notes += "; KNOWN: the chooser behind the backdrop (Weston)"
         done, first = tree.field("やったかず"), tree.field("すぐできたかず")
         check((done, first) == ("0", "0"), f"counters {done} and {first} at start")
         # A late settling of the window manager would pose a second problem.

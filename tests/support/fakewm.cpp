@@ -224,7 +224,7 @@ void FakeWindowManager::raiseAsPager(QWidget* window) {
     if (!traits_.grantsRequests || !mapped(window))
         return;
     toTop(window);
-    if (window == barOverCover_)
+    if (window == barOverCover_ && !barKeepsOverCover_)
         barOverCover_ = nullptr;
 }
 
@@ -242,6 +242,7 @@ void FakeWindowManager::askFullScreen(QWidget* window) {
 void FakeWindowManager::coverOverBars(QWidget* window, std::function<void()> fn) {
     coveredOverBars.append(window->objectName());
     QPointer<QWidget> w(window);
+    // The checkup asks only for a window the window manager shows.
     if (!mapped(w))
         return;
     // Withdrawn, let go and mapped again a while later, no longer full screen: what the

@@ -100,8 +100,11 @@ public:
     // says (a mark that comes too late for its mapping).
     void missNextBarLayerMark(QWidget* window) { barLayerMissed_.insert(window); }
     // Its bar raises itself in the layer over the bars, over every window there, until the
-    // cover is raised again (xfce4-panel now and then under load).
-    void raiseBarOverCover(QWidget* cover) { barOverCover_ = cover; }
+    // cover is raised again (xfce4-panel now and then under load), or for good.
+    void raiseBarOverCover(QWidget* cover, bool forGood = false) {
+        barOverCover_ = cover;
+        barKeepsOverCover_ = forGood;
+    }
     // Delays the activation of a window it maps by so much (its first picture is late).
     void setPictureDelay(QWidget* window, int ms);
     // Gives the keyboard back to window soon after any other window becomes active, however
@@ -160,6 +163,7 @@ private:
     std::set<const QWidget*> barLayerMissed_;
     std::set<const QWindow*> withdrawn_; // by the program, until mapped again
     QPointer<QWidget> barOverCover_;
+    bool barKeepsOverCover_ = false;
     bool input_ = false;
     std::unique_ptr<QObject> watch_;
     std::set<const QWidget*> holding_;

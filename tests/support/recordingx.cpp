@@ -110,7 +110,8 @@ QByteArray error(std::uint16_t sequence, std::uint8_t opcode) {
     return bytes;
 }
 
-// The core requests that have a reply, but for those answered in full.
+// The other requests with a reply that the window layer sends: each gets an error, for
+// which the program's reply is none.
 bool hasReply(std::uint8_t opcode) {
     switch (opcode) {
     case XCB_GET_GEOMETRY:
