@@ -27,6 +27,11 @@ const WindowManagerTraits gnomeShell{.name = "GNOME Shell",
                                      .fullScreenOverAllWhileActive = true};
 const WindowManagerTraits weston{
     .name = "Weston WM", .grantsRequests = false, .activatesOnMap = true};
+// xfwm4, IceWM and Fluxbox with their bars.
+const WindowManagerTraits barred{.name = "Barred",
+                                 .focusesWhatItMaps = true,
+                                 .keepsTransientsOver = false,
+                                 .barOverEveryMark = true};
 
 // The program's windows as the drill has them: a full-screen backdrop that hears neither the
 // window manager's settling nor its activations before any input, and ordinary windows.
@@ -37,6 +42,14 @@ struct Windows {
         backdrop.onPaint([this] { ++backdropPaints; });
     }
     ~Windows() { desktop::reset(); }
+
+    // As the drill starts: the backdrop, the chooser, and the main window asked to the front.
+    void start() {
+        backdrop.showCoveringScreen();
+        chooser->showAndActivate();
+        main->showAndActivate();
+        main->raiseAndActivate();
+    }
 
     static std::unique_ptr<desktop::Window> make(const QString& name, int left) {
         return std::make_unique<desktop::Window>(desktop::WindowLayout{
@@ -421,11 +434,9 @@ private slots:
         QFETCH(int, fullScreenAfter);
         QFETCH(bool, grantsAskedAgain);
         QFETCH(bool, framedAtAnotherSize);
-        FakeWindowManager wm({.name = "Barred",
-                              .focusesWhatItMaps = true,
-                              .keepsTransientsOver = false,
-                              .barOverEveryMark = true,
-                              .grantsFullScreenAskedAgain = grantsAskedAgain});
+        WindowManagerTraits traits = barred;
+        traits.grantsFullScreenAskedAgain = grantsAskedAgain;
+        FakeWindowManager wm(traits);
         Windows w;
         if (fullScreenAfter != 0 || grantsAskedAgain)
             wm.holdFullScreen(&w.backdrop);
@@ -473,10 +484,7 @@ private slots:
     // A window shown over the cover of the bars that the window manager took on in its usual
     // layer, under the cover, is marked and raised once more and goes over it.
     void aWindowShownUnderTheBarCoverGoesOverIt() {
-        FakeWindowManager wm({.name = "Barred",
-                              .focusesWhatItMaps = true,
-                              .keepsTransientsOver = false,
-                              .barOverEveryMark = true});
+        FakeWindowManager wm(barred);
         Windows w;
         w.backdrop.showCoveringScreen();
         w.main->showAndActivate();
@@ -497,15 +505,9 @@ private slots:
     // accord a while after the cover of the bars is mapped (xfwm4 under load), too late for
     // an answer to a request, has it taken back by a look that follows the cover.
     void theKeyboardComesBackAfterTheBarCover() {
-        FakeWindowManager wm({.name = "Barred",
-                              .focusesWhatItMaps = true,
-                              .keepsTransientsOver = false,
-                              .barOverEveryMark = true});
+        FakeWindowManager wm(barred);
         Windows w;
-        w.backdrop.showCoveringScreen();
-        w.chooser->showAndActivate();
-        w.main->showAndActivate();
-        w.main->raiseAndActivate();
+        w.start();
         wm.advance(1400);
         QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
         wm.advance(1500);
@@ -522,16 +524,11 @@ private slots:
     // (xfwm4) must not be sent one for each window, which would leave the keyboard in the
     // first raised while the main window has it.
     void theBarCoverLeavesTheKeyboardInTheDrill() {
-        FakeWindowManager wm({.name = "Barred",
-                              .focusesWhatItMaps = true,
-                              .keepsTransientsOver = false,
-                              .barOverEveryMark = true,
-                              .activatesWhatItRaises = true});
+        WindowManagerTraits xfwm4 = barred;
+        xfwm4.activatesWhatItRaises = true;
+        FakeWindowManager wm(xfwm4);
         Windows w;
-        w.backdrop.showCoveringScreen();
-        w.chooser->showAndActivate();
-        w.main->showAndActivate();
-        w.main->raiseAndActivate();
+        w.start();
         for (int ms = 0; ms < 5000 && wm.coveredOverBars.isEmpty(); ms += 10)
             wm.advance(10);
         QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
@@ -556,15 +553,9 @@ private slots:
 
     void aBarRaisedOverTheCoverGoesUnderItAgain() {
         QFETCH(bool, forGood);
-        FakeWindowManager wm({.name = "Barred",
-                              .focusesWhatItMaps = true,
-                              .keepsTransientsOver = false,
-                              .barOverEveryMark = true});
+        FakeWindowManager wm(barred);
         Windows w;
-        w.backdrop.showCoveringScreen();
-        w.chooser->showAndActivate();
-        w.main->showAndActivate();
-        w.main->raiseAndActivate();
+        w.start();
         wm.advance(2000);
         QCOMPARE(wm.coveredOverBars, QStringList({"Backdrop"}));
         QCOMPARE(wm.stacking(), QStringList({"Panel", "Backdrop", "Chooser", "Main"}));

@@ -46,16 +46,10 @@ private slots:
     // again, for a window manager that reads a window's type at mapping only. What the
     // program asks of the others is asked after that mapping, and again once the window shows.
     void theBarCoverIsMappedAnewAsADockOnceTheWindowManagerLetsTheWindowGo() {
-        RecordingXServer server;
-        const std::unique_ptr<desktop::WindowSystem> x =
-            desktop::x11::makeWindowSystem(server.connection());
-        desktop::Window backdrop(
-            {.name = "Backdrop", .caption = "Backdrop", .clientWidth = 60, .clientHeight = 40});
-        backdrop.show();
-        const auto id = static_cast<xcb_window_t>(backdrop.winId());
-        server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
-        int asked = 0;
-        x->coverOverBars(&backdrop, [&asked] { ++asked; });
+        Cover cover;
+        RecordingXServer& server = cover.server;
+        const xcb_window_t id = cover.id;
+        const int& asked = cover.asked;
         runTimersFor(200);
         std::vector<RecordingXServer::Request> sent = server.requests();
         QCOMPARE(opcodes(sent, id), (std::vector<std::uint8_t>{XCB_UNMAP_WINDOW}));
@@ -83,7 +77,7 @@ private slots:
                 QCOMPARE(word(r, 8), server.atom("_NET_WM_STATE"));
             if (r.opcode == XCB_CONFIGURE_WINDOW && word(r, 4) == id) {
                 // Where the window's place is not to be had, its screen's.
-                const QSize screen = backdrop.screen()->size();
+                const QSize screen = cover.backdrop.screen()->size();
                 QCOMPARE(word(r, 12), 0u);
                 QCOMPARE(word(r, 16), 0u);
                 QCOMPARE(word(r, 20), std::uint32_t(screen.width()));
@@ -101,16 +95,10 @@ private slots:
 
     // A window manager that never lets the window go is not waited for past a few seconds.
     void theBarCoverIsMappedAnywayWhereTheWindowManagerNeverAnswers() {
-        RecordingXServer server;
-        const std::unique_ptr<desktop::WindowSystem> x =
-            desktop::x11::makeWindowSystem(server.connection());
-        desktop::Window backdrop(
-            {.name = "Backdrop", .caption = "Backdrop", .clientWidth = 60, .clientHeight = 40});
-        backdrop.show();
-        const auto id = static_cast<xcb_window_t>(backdrop.winId());
-        server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
-        int asked = 0;
-        x->coverOverBars(&backdrop, [&asked] { ++asked; });
+        Cover cover;
+        RecordingXServer& server = cover.server;
+        const xcb_window_t id = cover.id;
+        const int& asked = cover.asked;
         runTimersFor(2500);
         QCOMPARE(asked, 0);
         runTimersFor(1000);
@@ -121,6 +109,23 @@ private slots:
     }
 
 private:
+    // A backdrop the window manager shows, asked to become the cover of the bars; `asked`
+    // counts the calls of what the program asks of its other windows.
+    struct Cover {
+        Cover() {
+            backdrop.show();
+            server.setMapState(id, XCB_MAP_STATE_VIEWABLE);
+            x->coverOverBars(&backdrop, [this] { ++asked; });
+        }
+        RecordingXServer server;
+        const std::unique_ptr<desktop::WindowSystem> x =
+            desktop::x11::makeWindowSystem(server.connection());
+        desktop::Window backdrop{
+            {.name = "Backdrop", .caption = "Backdrop", .clientWidth = 60, .clientHeight = 40}};
+        const xcb_window_t id = static_cast<xcb_window_t>(backdrop.winId());
+        int asked = 0;
+    };
+
     static std::uint32_t word(const RecordingXServer::Request& r, int at) {
         std::uint32_t value = 0;
         std::memcpy(&value, r.bytes.constData() + at, sizeof value);
