@@ -3,7 +3,6 @@
 #include "app/fonts.h"
 
 #include "art/form9.h"
-#include "desktop/stacking.h"
 #include "drill/drimola.h"
 #include "ui/accessible.h"
 
@@ -22,7 +21,6 @@ const desktop::WindowLayout windowLayout{
     .clientWidth = 105,
     .clientHeight = 84,
     .font = app::windowFont,
-    .fixedSize = false,
 };
 
 // The start sequence: at these counts since the last repaint, these steps.
@@ -59,7 +57,7 @@ std::int32_t addTicks(std::int32_t ticks, std::int64_t more) {
 } // namespace
 
 // The backdrop's surface keeps the wallpaper patterns; the window manager's own settling of
-// the backdrop, however late, poses no second problem.
+// the screen window, however late, poses no second problem.
 TForm10::TForm10() : desktop::Backdrop(windowLayout) {
     // Its caption is the window's internal name; a screen reader says what the child sees.
     setAccessibleName(QStringLiteral("かべがみ"));
@@ -89,6 +87,6 @@ void TForm10::FormActivate(QObject*) {
     // The board, the companion and a reward window that were showing stay in sight over the
     // main window, in their order: the reward windows that wait for their own buttons would
     // otherwise be out of reach for good.
-    desktop::stacking::raiseOthersOver(DRIMOLA);
+    desktop::raiseOthersOver(DRIMOLA);
     Form9->raiseAndActivate();
 }

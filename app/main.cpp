@@ -31,9 +31,6 @@ bool sessionBusThere() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Fixed window positions need X11: under Wayland ask for XWayland where it is there.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsSet("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // Fusion keeps a picture of each button's bevel at each state: 0.2 MiB at scale 1, 0.7 at
@@ -41,7 +38,7 @@ int main(int argc, char* argv[]) {
     QPixmapCache::setCacheLimit(0);
     // Desktops match the windows to the menu entry and its icon by this name.
     QGuiApplication::setDesktopFileName(app::applicationId);
-    // The main window ends the program, although the backdrop is still showing.
+    // The main window ends the program, although the screen window is still showing.
     QApplication::setQuitOnLastWindowClosed(false);
     // One drill per session: a second launch brings the running one to the front.
     app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()

@@ -4,7 +4,7 @@
 #include "art/form1.h"
 #include "art/form7.h"
 #include "art/form9.h"
-#include "desktop/windowsystem.h"
+#include "desktop/screen.h"
 #include "drill/drillstate.h"
 #include "drill/drimola.h"
 #include "hints/form2.h"
@@ -45,10 +45,8 @@ void createWindowSet() {
 void showMainWindow() { DRIMOLA->showAndActivate(); }
 
 void bringMainWindowBack() {
+    desktop::Screen::instance().bringToFront();
     DRIMOLA->raiseAndActivate();
-    // The request comes from another program, with no recent input of ours behind it: a
-    // window manager that prevents focus stealing grants it only as a task bar's request.
-    desktop::windowSystem().activateAsPager(DRIMOLA);
 }
 
 void destroyWindowSet() {
@@ -63,7 +61,7 @@ void destroyWindowSet() {
     destroy(Form2);
     destroy(DRIMOLA);
     Drill = DrillState{};
-    desktop::reset();
+    desktop::Screen::destroy();
 }
 
 } // namespace app

@@ -18,7 +18,6 @@ const desktop::WindowLayout windowLayout{
     .top = 20,
     .clientWidth = 583,
     .clientHeight = 409,
-    .border = desktop::Border::Single,
     .colour = QColor(240, 240, 240),
     .font = app::windowFont,
 };

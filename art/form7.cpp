@@ -13,7 +13,6 @@ const desktop::WindowLayout windowLayout{
     .top = 13,
     .clientWidth = 635,
     .clientHeight = 392,
-    .border = desktop::Border::Single,
     .colour = QColor(240, 240, 240),
     .font = app::windowFont,
 };

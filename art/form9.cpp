@@ -20,7 +20,6 @@ const desktop::WindowLayout windowLayout{
     .clientHeight = 180,
     .colour = desktopColour,
     .font = app::windowFont,
-    .onClose = desktop::CloseRequest::Refuse, // a child could not bring it back
 };
 
 // Thumbnails 1 to 8 get their pictures from the sheet; 9 and 10 keep their own.

@@ -55,6 +55,12 @@ void Surface::showAgain() {
     window_->update();
 }
 
+void Surface::showAgain(const QRegion& region) {
+    const QRegion within = region & window_->rect();
+    own_ += within;
+    window_->update(within);
+}
+
 QRegion Surface::takeForgotten() { return std::exchange(forgotten_, QRegion()); }
 
 Surface::Painter::Painter(Surface& surface, const QRegion& clip)

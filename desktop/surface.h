@@ -34,6 +34,9 @@ public:
     // Paints the whole window again with the drawing kept: a paint of the program's own, not
     // a request of the window system.
     void showAgain();
+    // Shows the kept drawing again over a region, as the program's own drawing: a window that
+    // covered it has gone or moved.
+    void showAgain(const QRegion& region);
 
     // The regions forgotten since the last call: the drawing there needs doing again.
     QRegion takeForgotten();

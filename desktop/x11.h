@@ -1,19 +1,21 @@
 #pragma once
 
-#include "desktop/windowsystem.h"
-
 #include <QByteArray>
 
-#include <memory>
+#include <cstdint>
 
+class QWidget;
 struct xcb_connection_t;
 
+// What the program asks of an X server beyond Qt's own calls.
 namespace desktop::x11 {
 
-// The window system of an X server, where the program speaks to one; else none.
-std::unique_ptr<WindowSystem> makeWindowSystem();
+// Asks the window manager to activate a shown window as a pager or task bar does: granted even
+// to a program that holds no recent input (a second launch hands its activation to the first).
+// Nothing where there is no X server.
+void activateAsPager(QWidget* window);
 // The same over a connection of the caller's, who keeps it: tests read what it sends.
-std::unique_ptr<WindowSystem> makeWindowSystem(xcb_connection_t* c);
+void activateAsPager(xcb_connection_t* c, std::uint32_t window);
 
 // The desktop's settings as its settings manager publishes them (_XSETTINGS_SETTINGS on the
 // owner of _XSETTINGS_S0); empty where none runs or there is no X server.

@@ -27,7 +27,6 @@ const WindowLayout windowLayout{
     .colour = clGreen,
     .font = app::windowFont,
     .keyPreview = true,
-    .onClose = CloseRequest::EndProgram,
 };
 
 const FontSpec bigDigit{app::digitFace, 37, clWhite, true};

@@ -19,7 +19,6 @@ const desktop::WindowLayout windowLayout{
     .colour = lightMagenta,
     .font = {app::msPGothic, 27, ui::clBlack},
     .keyPreview = true,
-    .onClose = desktop::CloseRequest::Refuse, // it stays until "もっとやる"
 };
 
 } // namespace

@@ -17,9 +17,7 @@ const desktop::WindowLayout windowLayout{
     .clientWidth = 178,
     .clientHeight = 186,
     .colour = QColor(255, 128, 255),
-    // Only its own timer hides it, so that every opening lasts eight ticks.
     .font = app::windowFont,
-    .onClose = desktop::CloseRequest::Refuse,
 };
 
 ui::LabelDef onWhite(const char* name, ui::Geometry at, const char* caption, const QString& face) {

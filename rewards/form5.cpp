@@ -18,7 +18,6 @@ const desktop::WindowLayout windowLayout{
     .clientHeight = 412,
     .font = app::windowFont,
     .keyPreview = true,
-    .onClose = desktop::CloseRequest::Refuse, // it stays until one of its buttons
 };
 
 } // namespace

@@ -22,7 +22,6 @@ const desktop::WindowLayout windowLayout{
     .clientHeight = 198,
     .font = app::windowFont,
     .keyPreview = true,
-    .onClose = desktop::CloseRequest::Refuse, // it goes by itself after three seconds
 };
 
 // What the message becomes as time goes by (one tick a second). A size of 0 or no caption

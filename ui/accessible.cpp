@@ -18,36 +18,6 @@ const char leftOutProperty[] = "ui.leftOut";
 const char announcerName[] = "ui.announcer";
 const char lastAnnouncerProperty[] = "ui.lastAnnouncer";
 
-// A window's children as a screen reader meets them: without those left out.
-class WindowAccessible : public QAccessibleWidget {
-public:
-    explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window) {}
-
-    int childCount() const override { return static_cast<int>(presented().size()); }
-
-    QAccessibleInterface* child(int index) const override {
-        const QObjectList children = presented();
-        if (index < 0 || index >= children.size())
-            return nullptr;
-        return QAccessible::queryAccessibleInterface(children.at(index));
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child != nullptr ? static_cast<int>(presented().indexOf(child->object())) : -1;
-    }
-
-private:
-    QObjectList presented() const {
-        QObjectList found;
-        for (QObject* object : widget()->children()) {
-            const auto* w = qobject_cast<QWidget*>(object);
-            if (w != nullptr && !w->isWindow() && !leftOut(w))
-                found.append(object);
-        }
-        return found;
-    }
-};
-
 // Before Qt 6.8, which has announcements, the notification role is what Orca speaks as it
 // shows, wherever the focus is; an alert, a name or description change of the focused
 // control, or of the window, it does not.
@@ -55,8 +25,6 @@ QAccessibleInterface* accessibleFactory(const QString& className, QObject* objec
     if (!object->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
-    if (className == QLatin1String("desktop::Window"))
-        return new WindowAccessible(w);
     if (className == QLatin1String("QWidget") && w->objectName() == QLatin1String(announcerName))
         return new QAccessibleWidget(w, QAccessible::Notification);
     return nullptr;
@@ -100,6 +68,29 @@ private:
 };
 
 } // namespace
+
+int PresentingAccessible::childCount() const { return static_cast<int>(presented().size()); }
+
+QAccessibleInterface* PresentingAccessible::child(int index) const {
+    const QObjectList children = presented();
+    if (index < 0 || index >= children.size())
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(children.at(index));
+}
+
+int PresentingAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return child != nullptr ? static_cast<int>(presented().indexOf(child->object())) : -1;
+}
+
+QObjectList PresentingAccessible::presented() const {
+    QObjectList found;
+    for (QObject* object : widget()->children()) {
+        const auto* w = qobject_cast<QWidget*>(object);
+        if (w != nullptr && !w->isWindow() && !leftOut(w))
+            found.append(object);
+    }
+    return found;
+}
 
 void announce(QWidget* window, const QString& text) {
     installFactory();

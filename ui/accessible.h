@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QString>
 
 #include <initializer_list>
@@ -10,6 +11,18 @@ class QWidget;
 
 // What a screen reader hears of the program beyond the controls' own names.
 namespace ui {
+
+// A widget whose children a screen reader meets without those left out (see leaveOut).
+class PresentingAccessible : public QAccessibleWidget {
+public:
+    PresentingAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    QObjectList presented() const;
+};
 
 // Says a text once, wherever the keyboard is: an announcement of the window's where Qt has
 // them (6.8), else a notification of the window's, which nobody sees. Saying the same text

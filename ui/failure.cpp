@@ -7,8 +7,12 @@
 namespace ui {
 namespace {
 
+// A window of the program: a top-level one, or one drawn inside the screen window.
 bool isWindow(const QObject* object) {
-    return object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow();
+    if (!object->isWidgetType())
+        return false;
+    const auto* w = static_cast<const QWidget*>(object);
+    return w->isWindow() || w->windowType() == Qt::SubWindow;
 }
 
 void showErrorBox(const QString& handler, const QString& message) {
