@@ -83,11 +83,13 @@ void Frame::follow() {
 }
 
 void Frame::moveWithinScreen(QPoint p) {
+    // The caption bar is the frame's but its border: it stays wholly on the screen.
+    const QRect caption = captionRect();
     const QWidget* screen = parentWidget();
-    const int right = std::max(0, screen->width() - width());
-    const int bottom = std::max(0, screen->height() - (borderWidth + captionHeight));
-    p.setX(std::clamp(p.x(), 0, right));
-    p.setY(std::clamp(p.y(), 0, bottom));
+    const int left = -caption.left();
+    const int top = -caption.top();
+    p.setX(std::clamp(p.x(), left, std::max(left, screen->width() - caption.right() - 1)));
+    p.setY(std::clamp(p.y(), top, std::max(top, screen->height() - caption.bottom() - 1)));
     const QMargins m = margins();
     window_->move(p + QPoint(m.left(), m.top()));
 }

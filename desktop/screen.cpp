@@ -88,38 +88,45 @@ void Screen::showCovering() {
         setWindowTitle(all.front()->windowTitle());
         setWindowIcon(all.front()->windowIcon());
     }
-    followScreens();
-    coverScreen(QGuiApplication::primaryScreen());
+    if (!std::exchange(followingScreens_, true))
+        followScreens();
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        coverScreen(s, s->geometry());
     showFullScreen();
     activateWindow();
 }
 
-void Screen::coverScreen(QScreen* s) {
+void Screen::coverScreen(QScreen* s, const QRect& geometry) {
     if (s == nullptr)
         return;
     if (QWindow* handle = windowHandle())
         handle->setScreen(s);
     // Without a window manager to make the window full screen, the screen's geometry is
     // asked for outright.
-    setGeometry(s->geometry());
+    setGeometry(geometry);
 }
 
 void Screen::followScreens() {
-    const auto changed = [this](QScreen* s) {
+    // A window manager resizes a full-screen window with its screen; without one, nothing
+    // does. A change of the screen's size is a repaint of the backdrop.
+    const auto changed = [this](QScreen* s, const QRect& geometry) {
         if (Backdrop* b = backdrop())
             b->screenChanged();
-        coverScreen(s);
+        coverScreen(s, geometry);
     };
     const auto follow = [this, changed](QScreen* s) {
-        connect(s, &QScreen::geometryChanged, this, [this, s, changed] {
+        connect(s, &QScreen::geometryChanged, this, [s, changed](const QRect& geometry) {
             if (s == QGuiApplication::primaryScreen())
-                changed(s);
+                changed(s, geometry);
         });
     };
     for (QScreen* s : QGuiApplication::screens())
         follow(s);
     connect(qApp, &QGuiApplication::screenAdded, this, follow);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, changed);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [changed](QScreen* s) {
+        if (s != nullptr)
+            changed(s, s->geometry());
+    });
 }
 
 void Screen::bringToFront() {

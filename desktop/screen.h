@@ -61,7 +61,7 @@ protected:
 
 private:
     Screen();
-    void coverScreen(QScreen* s);
+    void coverScreen(QScreen* s, const QRect& geometry);
     void followScreens();
     void repaintWhenFullScreen();
 
@@ -69,6 +69,7 @@ private:
     // Windows in the order they last became active, the latest at the back.
     std::vector<QPointer<Window>> history_;
     bool covering_ = false;
+    bool followingScreens_ = false;
     bool fullScreenRepainted_ = false;
 };
 

@@ -41,7 +41,7 @@ private slots:
     void cleanup() { stopProgram(); }
 
     void windowProperties() {
-        QCOMPARE(Form2->pos(), QPoint(63, 29));
+        QCOMPARE(Form2->framePosition(), QPoint(63, 29));
         QCOMPARE(Form2->size(), QSize(109, 412));
         QCOMPARE(Form2->windowTitle(), QString("　　　　"));
         QCOMPARE(Form2->border(), desktop::Border::SingleNoButtons);

@@ -35,7 +35,7 @@ private slots:
     void windowAndControls() {
         Form6->show();
         QCOMPARE(Form6->Timer2->interval(), 1000);
-        QCOMPARE(Form6->pos(), QPoint(481, -2));
+        QCOMPARE(Form6->framePosition(), QPoint(481, -2));
         QCOMPARE(Form6->size(), QSize(134, 198));
         QCOMPARE(Form6->Image1->geometry(), QRect(-8, 0, 145, 201));
         QCOMPARE(Form6->Label1->caption(), QString(" やあ！ "));
@@ -120,12 +120,12 @@ private slots:
     // The keyboard goes to the companion while it is up and back to the drill afterwards.
     void keyboardComesBack() {
         DRIMOLA->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(DRIMOLA));
         Form6->CheerTicks = 300;
         Form6->Timer2->tick();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form6));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form6));
         tickThrough(303);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(DRIMOLA));
     }
 
     void nothingResetsTheCount() {

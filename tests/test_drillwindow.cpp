@@ -23,12 +23,11 @@ private slots:
 
     void windowProperties() {
         QCOMPARE(DRIMOLA->windowTitle(), QString("ぽむりか"));
-        QCOMPARE(DRIMOLA->pos(), QPoint(180, 29));
+        QCOMPARE(DRIMOLA->framePosition(), QPoint(180, 29));
         QCOMPARE(DRIMOLA->size(), QSize(309, 412));
         QCOMPARE(DRIMOLA->minimumSize(), DRIMOLA->maximumSize());
         QCOMPARE(DRIMOLA->palette().color(QPalette::Window), QColor(0, 128, 0));
         QCOMPARE(DRIMOLA->border(), desktop::Border::SingleNoButtons);
-        QVERIFY(!DRIMOLA->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(DRIMOLA->keyPreview());
         const QIcon icon = DRIMOLA->windowIcon();
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));

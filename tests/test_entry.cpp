@@ -1,6 +1,8 @@
 // Answer entry: digits, the clear action, typed characters and the pencil animation.
 #include "tests/support/fixture.h"
 
+#include "desktop/screen.h"
+
 #include "hints/form2.h"
 #include "rewards/form3.h"
 #include "rewards/form4.h"
@@ -157,25 +159,26 @@ private slots:
             if (w->name() == window)
                 target = w;
         target->show();
-        QVERIFY(QTest::qWaitForWindowExposed(target));
-        QTest::keyClick(target->windowHandle(), Qt::Key_3, Qt::NoModifier);
+        target->raiseAndActivate();
+        QWindow* screen = desktop::Screen::instance().windowHandle();
+        QTest::keyClick(screen, Qt::Key_3, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, entered ? 3 : 0);
         QCOMPARE(Drill.PencilPending, entered ? 2 : 0);
-        QTest::keyClick(target->windowHandle(), Qt::Key_Period, Qt::NoModifier);
+        QTest::keyClick(screen, Qt::Key_Period, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, 0);
-        QTest::keyClick(target->windowHandle(), Qt::Key_A, Qt::NoModifier);
+        QTest::keyClick(screen, Qt::Key_A, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, 0);
     }
 
     void digitTypedIntoEdit2IsAlsoAnAnswerDigit() {
-        QVERIFY(QTest::qWaitForWindowExposed(DRIMOLA));
-        DRIMOLA->activateWindow();
+        DRIMOLA->raiseAndActivate();
         DRIMOLA->Edit2->setFocus();
         DRIMOLA->Edit2->setCursorPosition(1);
-        QTest::keyClick(DRIMOLA->windowHandle(), Qt::Key_9, Qt::NoModifier);
+        QWindow* screen = desktop::Screen::instance().windowHandle();
+        QTest::keyClick(screen, Qt::Key_9, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, 9);
         QCOMPARE(DRIMOLA->Edit2->text(), QString("09"));
-        QTest::keyClick(DRIMOLA->windowHandle(), Qt::Key_Period, Qt::NoModifier);
+        QTest::keyClick(screen, Qt::Key_Period, Qt::NoModifier);
         QCOMPARE(Drill.EnteredAnswer, 0);
         QCOMPARE(DRIMOLA->Edit2->text(), QString("09."));
     }

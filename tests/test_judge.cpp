@@ -123,7 +123,7 @@ private slots:
         if (!form4.isEmpty())
             QCOMPARE(Form4->Label2->caption(), form4);
         if (!form4.isEmpty())
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form4));
+            QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form4));
         QCOMPARE(Drill.Streak, streakBefore + 1);
         // The box is rewritten from the count: a first-try success adds one.
         QCOMPARE(DRIMOLA->Edit2->text(), QString::number(countBefore + (wrongTries == 0 ? 1 : 0)));
@@ -300,12 +300,12 @@ private slots:
         answer(right);
         QVERIFY(Form4->isVisible());
         DRIMOLA->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(DRIMOLA));
         for (int i = 0; i < 10; ++i)
             answer(right);
         QCOMPARE(Form4->Label2->caption(), QString("20だいつづけて"));
         QCoreApplication::processEvents();
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
+        QCOMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(DRIMOLA));
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "art/form1.h"
 #include "art/form9.h"
+#include "desktop/screen.h"
 #include "desktop/surface.h"
 #include "ui/random.h"
 
@@ -95,7 +96,7 @@ void checkPattern(int n, const QImage& before) {
 
 // A backdrop larger than every pattern reaches.
 void bigBackdrop() {
-    Form10->setGeometry(0, 0, 1700, 1800);
+    desktop::Screen::instance().setGeometry(0, 0, 1700, 1800);
     QCoreApplication::processEvents();
 }
 
@@ -257,6 +258,8 @@ private slots:
         const QImage tiled = backdrop();
         for (int i = 0; i < 10; ++i)
             Form10->Timer1->tick();
+        // The main window's own paints first: one window, one flush of everything pending.
+        QCoreApplication::processEvents();
         const QRect area(100, 100, 50, 40);
         Form10->repaint(area);
         QCOMPARE(Form10->BackdropTicks, 0);

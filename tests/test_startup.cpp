@@ -1,7 +1,7 @@
 // Start-up: the window set, the backdrop's start sequence and ending the program.
-#include "tests/support/fakewm.h"
 #include "tests/support/fixture.h"
 
+#include "desktop/screen.h"
 #include "art/form1.h"
 #include "art/form7.h"
 #include "art/form9.h"
@@ -31,10 +31,16 @@ QStringList showingWindows() {
     return names;
 }
 
-// Lets the platform expose and paint the shown windows, as the running loop does.
+// Lets the platform expose and paint the screen window, as the running loop does.
 void settle() {
-    QVERIFY(QTest::qWaitForWindowExposed(Form10));
+    QVERIFY(QTest::qWaitForWindowExposed(&desktop::Screen::instance()));
     QCoreApplication::processEvents();
+}
+
+// Where each window stands among the showing ones, from the bottom.
+qsizetype standing(const desktop::Window* w) {
+    const std::vector<desktop::Window*> order = desktop::stackingOrder();
+    return std::find(order.begin(), order.end(), w) - order.begin();
 }
 
 // A monitor the test plugs in, one of a desktop of several.
@@ -108,7 +114,7 @@ private slots:
         QVERIFY(Form9->isVisible());
         QCOMPARE(Drill.ProblemsDone, 0);
         tick();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(DRIMOLA));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(DRIMOLA));
         QCOMPARE(Drill.ProblemsDone, 0);
         tick();
         QCOMPARE(Drill.ProblemsDone, 1);
@@ -154,10 +160,12 @@ private slots:
             }
         };
         ticks(ticksBeforeSettling);
-        const QSize full = Form10->screen()->geometry().size();
-        Form10->resize(full - QSize(0, 32));
+        // The window manager sizes the screen window in steps of its own.
+        desktop::Screen& screen = desktop::Screen::instance();
+        const QSize full = screen.screen()->geometry().size();
+        screen.resize(full - QSize(0, 32));
         QCoreApplication::processEvents();
-        Form10->resize(full);
+        screen.resize(full);
         QCoreApplication::processEvents();
         ticks(100);
         QCOMPARE(Drill.ProblemsDone, 1);
@@ -209,14 +217,16 @@ private slots:
             // paint on the move of screens is settling, and the new size's is not.
             for (const Qt::WindowState state : {Qt::WindowNoState, Qt::WindowFullScreen})
                 QWindowSystemInterface::handleWindowStateChanged<
-                    QWindowSystemInterface::SynchronousDelivery>(Form10->windowHandle(), state);
+                    QWindowSystemInterface::SynchronousDelivery>(
+                    desktop::Screen::instance().windowHandle(), state);
             QWindowSystemInterface::handleScreenAdded(desktop[1], true);
             grown = second;
         } else {
             emit Form10->screen()->geometryChanged(grown);
         }
         QCoreApplication::processEvents();
-        QCOMPARE(Form10->geometry(), grown);
+        QCOMPARE(desktop::Screen::instance().geometry(), grown);
+        QCOMPARE(Form10->geometry(), QRect(QPoint(), grown.size()));
         QCOMPARE(Form10->BackdropTicks, 0);
         ticks(20);
         QCOMPARE(Drill.ProblemsDone, 2);
@@ -264,7 +274,7 @@ private slots:
     void activationLeavesForm9InFrontOfTheMainWindow() {
         tick(6);
         Form10->FormActivate(Form10);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form9));
     }
 
     // A click on the backdrop hides none of the program's windows: a reward window that waits
@@ -282,36 +292,29 @@ private slots:
         tick(6);
         desktop::Window* window = windowNamed(shown);
         window->showAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(window));
         Form10->FormActivate(Form10);
         QVERIFY(window->isVisible());
-        QVERIFY(window->frontSerial() > DRIMOLA->frontSerial());
-        QVERIFY(Form9->frontSerial() > window->frontSerial());
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
+        QVERIFY(standing(window) > standing(DRIMOLA));
+        QVERIFY(standing(Form9) > standing(window));
+        QTRY_COMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form9));
         QVERIFY(window->isVisible());
     }
 
-    // Through a window manager that activates windows some time after the request, as X
-    // does: after a click on the backdrop the reward window is still over the main window.
+    // A click on the backdrop: the main window, then the chooser, come to the front, the
+    // chooser with the keyboard; the reward window is still over the main window.
     void aBackdropClickKeepsARewardWindowOverTheMainWindow() {
-        stopProgram();
-        testing::FakeWindowManager wm({.name = "Openbox"});
-        startProgram();
-        wm.advance(0);
         tick(6);
-        wm.advance(0);
         Form5->showAndActivate();
-        wm.advance(0);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form5));
-        QTest::mousePress(Form10->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        wm.activateOnItsOwn(Form10);
-        QTest::mouseRelease(Form10->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        wm.advance(0);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(Form9));
-        const QStringList shown = wm.stacking();
-        QCOMPARE(shown.first(), QStringLiteral("Form10"));
-        QCOMPARE(shown.last(), QStringLiteral("Form9"));
-        QVERIFY2(shown.indexOf("Form5") > shown.indexOf("DRIMOLA"), qPrintable(shown.join(' ')));
+        QCOMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form5));
+        const QPoint away(Form10->width() - 20, Form10->height() - 20);
+        QCOMPARE(desktop::Screen::instance().childAt(away), static_cast<QWidget*>(Form10));
+        QTest::mouseClick(Form10, Qt::LeftButton, {}, away);
+        QCOMPARE(desktop::activeWindow(), static_cast<desktop::Window*>(Form9));
+        QCOMPARE(standing(Form10), 0);
+        QVERIFY(standing(Form5) > standing(DRIMOLA));
+        QCOMPARE(desktop::stackingOrder().back(), static_cast<desktop::Window*>(Form9));
+        QCOMPARE(Drill.ProblemsDone, 1);
     }
 
     // A report names the handler that failed: each timer under its window's and its own name.
@@ -354,20 +357,19 @@ private slots:
         QCOMPARE(Form4->Form4Ticks, 0);
     }
 
-    void closeRequestsOfTheWindowManager_data() {
+    // Closing any window but the main one only hides it.
+    void closingAnotherWindowOnlyHidesIt_data() {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<bool>("staysShown");
-        QTest::newRow("board") << "Form2" << false;
-        QTest::newRow("fifty in a row") << "Form3" << true;
-        QTest::newRow("ten in a row") << "Form4" << true;
-        QTest::newRow("hundredth") << "Form5" << true;
-        QTest::newRow("companion") << "Form6" << true;
-        QTest::newRow("chooser") << "Form9" << true;
+        QTest::newRow("board") << "Form2";
+        QTest::newRow("fifty in a row") << "Form3";
+        QTest::newRow("ten in a row") << "Form4";
+        QTest::newRow("hundredth") << "Form5";
+        QTest::newRow("companion") << "Form6";
+        QTest::newRow("chooser") << "Form9";
     }
 
-    void closeRequestsOfTheWindowManager() {
+    void closingAnotherWindowOnlyHidesIt() {
         QFETCH(QString, window);
-        QFETCH(bool, staysShown);
         tick(6);
         desktop::Window* target = windowNamed(window);
         QVERIFY(target != nullptr);
@@ -377,7 +379,7 @@ private slots:
             QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
         });
         QCOMPARE(runLoopUntilEnd(), 7);
-        QCOMPARE(target->isVisible(), staysShown);
+        QVERIFY(target->isHidden());
         QVERIFY(DRIMOLA->isVisible());
     }
 

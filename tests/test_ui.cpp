@@ -1,9 +1,9 @@
 // The window-system layer: number reading, the event boundary, controls.
 #include "tests/support/fakeclock.h"
-#include "tests/support/fakewm.h"
 #include "tests/support/headless.h"
 
 #include "desktop/backdrop.h"
+#include "desktop/screen.h"
 #include "desktop/surface.h"
 #include "desktop/window.h"
 #include "ui/controls.h"
@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
-#include <qpa/qwindowsysteminterface_p.h>
 
 #include <memory>
 
@@ -23,35 +22,10 @@ using namespace testing;
 
 namespace {
 
-std::unique_ptr<desktop::Window>
-makeWindow(const QString& name, int left = 0,
-           desktop::CloseRequest onClose = desktop::CloseRequest::Hide) {
-    return std::make_unique<desktop::Window>(desktop::WindowLayout{.name = name,
-                                                                   .caption = name,
-                                                                   .left = left,
-                                                                   .clientWidth = 60,
-                                                                   .clientHeight = 40,
-                                                                   .onClose = onClose});
+std::unique_ptr<desktop::Window> makeWindow(const QString& name) {
+    return std::make_unique<desktop::Window>(desktop::WindowLayout{
+        .name = name, .caption = name, .clientWidth = 60, .clientHeight = 40});
 }
-
-// Drops the window system's exposures of one window.
-class NoExposure : public QWindowSystemEventHandler {
-public:
-    explicit NoExposure(QWidget* window) : window_(window) {
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(this);
-    }
-    ~NoExposure() override { QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(this); }
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override {
-        if (event->type == QWindowSystemInterfacePrivate::Expose &&
-            static_cast<QWindowSystemInterfacePrivate::ExposeEvent*>(event)->window ==
-                window_->windowHandle())
-            return true;
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-
-private:
-    QWidget* window_;
-};
 
 } // namespace
 
@@ -59,6 +33,8 @@ class UiTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup() { desktop::Screen::destroy(); }
+
     void wholeNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
@@ -270,6 +246,7 @@ private slots:
         const auto window = makeWindow("Form10");
         window->onPaint([] { throw ui::Failure("paint"); });
         window->show();
+        desktop::Screen::instance().show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         bool painting = false;
         QStringList handlers;
@@ -295,87 +272,14 @@ private slots:
         QCOMPARE(failures.handlers, QStringList{"Stray"});
     }
 
-    void closeRequests_data() {
-        QTest::addColumn<int>("onClose");
-        QTest::addColumn<bool>("staysShown");
-        QTest::addColumn<bool>("endsProgram");
-        QTest::newRow("hide") << int(desktop::CloseRequest::Hide) << false << false;
-        QTest::newRow("refuse") << int(desktop::CloseRequest::Refuse) << true << false;
-        QTest::newRow("end program") << int(desktop::CloseRequest::EndProgram) << false << true;
-    }
-
-    void closeRequests() {
-        QFETCH(int, onClose);
-        QFETCH(bool, staysShown);
-        QFETCH(bool, endsProgram);
-        const auto window = makeWindow("W", 0, desktop::CloseRequest(onClose));
-        window->show();
-        QTimer::singleShot(0, [&] {
-            window->close(); // as the window manager's close button does
-            QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
-        });
-        QCOMPARE(runLoopUntilEnd(), endsProgram ? 0 : 7);
-        QCOMPARE(window->isVisible(), staysShown);
-    }
-
-    // The window asked last gets the keyboard, even when an earlier one is exposed later.
-    void lastActivationRequestWins() {
-        const auto main = makeWindow("Main", 0);
-        const auto chooser = makeWindow("Chooser", 100);
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        chooser->showAndActivate(); // not on screen yet: its request waits
-        main->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(chooser.get()));
-        QTest::qWait(50);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-    }
-
-    // A window system may never expose a window asked for: after a second its request is
-    // carried out all the same, and a request that a later one replaced never is.
-    void aRequestForAWindowNeverExposed_data() {
-        QTest::addColumn<bool>("laterRequestForMain");
-        QTest::newRow("carried out after the limit") << false;
-        QTest::newRow("replaced by a later request") << true;
-    }
-
-    void aRequestForAWindowNeverExposed() {
-        QFETCH(bool, laterRequestForMain);
-        const auto main = makeWindow("Main", 0);
-        const auto chooser = makeWindow("Chooser", 100);
-        // As a window manager that keeps the window unmapped: it is never exposed.
-        const NoExposure unmapped(chooser.get());
-        chooser->show();
-        main->show();
-        main->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        QVERIFY(!chooser->windowHandle()->isExposed());
-        chooser->raiseAndActivate();
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        QWidget* const wanted = laterRequestForMain ? main.get() : chooser.get();
-        if (laterRequestForMain)
-            main->raiseAndActivate();
-        // Not before the one-second limit, and past it.
-        fakeClock().advance(999);
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
-        fakeClock().advance(1);
-        QTRY_COMPARE(QApplication::activeWindow(), wanted);
-        fakeClock().advance(1500);
-        QCOMPARE(QApplication::activeWindow(), wanted);
-        QVERIFY(!chooser->windowHandle()->isExposed());
-    }
-
     // The kept drawing survives a resize that comes before its paint: the grown surface keeps
     // it where it waits to show, and the new rows are the window's colour.
     void keptDrawingSurvivesAResizeBeforeItsPaint() {
-        const auto window =
-            std::make_unique<desktop::Backdrop>(desktop::WindowLayout{.name = "Backdrop",
-                                                                      .caption = "Backdrop",
-                                                                      .clientWidth = 100,
-                                                                      .clientHeight = 80,
-                                                                      .fixedSize = false});
+        const auto window = std::make_unique<desktop::Backdrop>(desktop::WindowLayout{
+            .name = "Backdrop", .caption = "Backdrop", .clientWidth = 100, .clientHeight = 80});
         window->show();
+        desktop::Screen::instance().setGeometry(0, 0, 400, 300);
+        desktop::Screen::instance().show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
         window->surface().takeForgotten();
@@ -397,49 +301,6 @@ private slots:
         const QRegion requested = window->surface().takeForgotten();
         QVERIFY(requested.contains(QPoint(150, 110)));
         QVERIFY(!requested.intersects(QRect(10, 10, 20, 20)));
-    }
-
-    // The keyboard goes back to the window that had it before, past one that has gone since:
-    // the window manager is left no choice, which would be the topmost window (the board).
-    void aHiddenWindowGivesTheKeyboardBack_data() {
-        QTest::addColumn<bool>("intermediateHiddenFirst");
-        QTest::addColumn<QString>("getsTheKeyboard");
-        QTest::newRow("the window before it") << false << "Other";
-        QTest::newRow("past a window hidden first") << true << "Main";
-    }
-
-    void aHiddenWindowGivesTheKeyboardBack() {
-        QFETCH(bool, intermediateHiddenFirst);
-        QFETCH(QString, getsTheKeyboard);
-        FakeWindowManager wm({.name = "Openbox", .focusesWhatItMaps = true});
-        const auto main = makeWindow("Main", 0);
-        const auto other = makeWindow("Other", 100);
-        const auto reward = makeWindow("Reward", 200);
-        const auto board = makeWindow("Board", 300);
-        for (desktop::Window* w : {main.get(), other.get(), reward.get()}) {
-            w->showAndActivate();
-            wm.advance(0);
-        }
-        board->show();
-        wm.advance(0);
-        board->raiseWithoutActivating();
-        QCOMPARE(wm.active(), reward.get());
-        if (intermediateHiddenFirst)
-            other->hide();
-        reward->hide();
-        wm.advance(2000);
-        QCOMPARE(wm.active()->objectName(), getsTheKeyboard);
-        QCOMPARE(QApplication::activeWindow()->objectName(), getsTheKeyboard);
-    }
-
-    void raisingAndActivatingRestoresAMinimizedWindow() {
-        const auto main = makeWindow("Main");
-        main->show();
-        main->setWindowState(Qt::WindowMinimized);
-        QTRY_VERIFY(main->isMinimized());
-        main->raiseAndActivate();
-        QTRY_VERIFY(!main->isMinimized());
-        QVERIFY(main->isVisible());
     }
 
     // The chosen item's dot is dark on its white circle; the captions keep the group's colour.
@@ -551,131 +412,6 @@ private slots:
         }
     }
 
-    void borderChangeKeepsAShownWindowShown() {
-        desktop::Window window(
-            {.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
-        window.show();
-        window.setBorder(desktop::Border::None);
-        QVERIFY(window.isVisible());
-        QVERIFY(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-        window.hide();
-        window.setBorder(desktop::Border::Single);
-        QVERIFY(window.isHidden());
-    }
-
-    // Which paints a window that only hears repaints passes to its paint handler: not those
-    // of its showing and resizing, which a window manager makes in steps of its own timing;
-    // yes to a border change once it shows and to a direct repaint.
-    void settlingPaintsAreNoRepaints() {
-        desktop::Backdrop window({.name = "W",
-                                  .caption = "W",
-                                  .clientWidth = 50,
-                                  .clientHeight = 40,
-                                  .fixedSize = false});
-        int repaints = 0;
-        window.onPaint([&] { ++repaints; });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
-        QCOMPARE(repaints, 0);
-        window.setBorder(desktop::Border::None);
-        QCoreApplication::processEvents();
-        QCOMPARE(repaints, 1);
-        window.resize(80, 60);
-        QCoreApplication::processEvents();
-        QCOMPARE(repaints, 1);
-        window.setWindowState(Qt::WindowFullScreen);
-        QCoreApplication::processEvents();
-        QCOMPARE(repaints, 1);
-        window.repaint();
-        QCOMPARE(repaints, 2);
-        // Without the rule every paint is a repaint.
-        desktop::Window plain({.name = "P", .caption = "P", .clientWidth = 50, .clientHeight = 40});
-        int plainPaints = 0;
-        plain.onPaint([&] { ++plainPaints; });
-        plain.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&plain));
-        QTRY_VERIFY(plainPaints > 0);
-    }
-
-    // A border change asked for before the window is on screen is part of its showing.
-    void borderChangeBeforeTheFirstExposureIsSettling() {
-        desktop::Backdrop window(
-            {.name = "W", .caption = "W", .clientWidth = 50, .clientHeight = 40});
-        int repaints = 0;
-        window.onPaint([&] { ++repaints; });
-        window.show();
-        window.setBorder(desktop::Border::None);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCoreApplication::processEvents();
-        QCOMPARE(repaints, 0);
-    }
-
-    // The covering window follows its screen's size with or without a window manager; the
-    // fixed windows go back to their places.
-    void coveringFollowsTheScreen() {
-        desktop::Backdrop backdrop({.name = "B", .caption = "B", .fixedSize = false});
-        const auto fixed = makeWindow("F", 30);
-        backdrop.showCoveringScreen();
-        fixed->show();
-        QVERIFY(QTest::qWaitForWindowExposed(&backdrop));
-        QScreen* screen = backdrop.screen();
-        QCOMPARE(backdrop.geometry(), screen->geometry());
-        QVERIFY(backdrop.windowState().testFlag(Qt::WindowFullScreen));
-        fixed->move(200, 300); // as a window manager does when the screen changes
-        const QRect grown(0, 0, screen->geometry().width() + 320,
-                          screen->geometry().height() + 256);
-        emit screen->geometryChanged(grown);
-        QTRY_COMPARE(backdrop.geometry(), grown);
-        QCOMPARE(fixed->pos(), QPoint(30, 0));
-    }
-
-    // Before any input, a window manager's own activation of the backdrop is not heard and the
-    // program's last request wins; a first click on it is heard with its press; after input
-    // since the last request every activation is heard.
-    void activationsBeforeAnyInputAreTheWindowManagers() {
-        desktop::reset();
-        desktop::Backdrop backdrop(
-            {.name = "B", .caption = "B", .clientWidth = 60, .clientHeight = 40});
-        const auto drill = makeWindow("D", 100);
-        int heard = 0;
-        backdrop.onActivate([&] { ++heard; });
-        backdrop.show();
-        drill->show();
-        QVERIFY(QTest::qWaitForWindowExposed(drill.get()));
-        drill->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
-        backdrop.activateWindow(); // the window manager's doing
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
-        QCOMPARE(heard, 0);
-        QTest::mousePress(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        QCOMPARE(heard, 1);
-        QTest::mouseRelease(backdrop.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        drill->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(drill.get()));
-        QTest::mouseClick(drill->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
-        backdrop.activateWindow();
-        QTRY_COMPARE(heard, 2);
-        desktop::reset();
-    }
-
-    // Raising without activation keeps the keyboard where it is and counts in the front order.
-    void raisingWithoutActivatingKeepsTheKeyboard() {
-        const auto a = makeWindow("A");
-        const auto b = makeWindow("B");
-        const auto hidden = makeWindow("H");
-        a->show();
-        b->show();
-        a->raiseAndActivate();
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(a.get()));
-        b->raiseWithoutActivating();
-        hidden->raiseWithoutActivating();
-        QVERIFY(b->frontSerial() > a->frontSerial());
-        QCOMPARE(hidden->frontSerial(), std::uint64_t{0});
-        QVERIFY(hidden->isHidden());
-        QCoreApplication::processEvents();
-        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(a.get()));
-    }
 };
 
 POMURIKA_TEST_MAIN(UiTest)

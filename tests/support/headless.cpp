@@ -3,7 +3,7 @@
 #include "tests/support/fakeclock.h"
 
 #include "desktop/window.h"
-#include "desktop/windowsystem.h"
+#include "desktop/window.h"
 #include "ui/beep.h"
 #include "ui/controls.h"
 
@@ -49,17 +49,9 @@ template <class Due, class Run> int runUntil(std::int64_t until, Due due, Run ru
     return events;
 }
 
-// The offscreen platform has no stacking and warns at every raise.
-class HeadlessWindowSystem : public desktop::QtWindowSystem {
-public:
-    void raise(QWidget*) override {}
-};
-
 } // namespace
 
 void prepareHeadless() {
-    static HeadlessWindowSystem windowSystem;
-    desktop::setWindowSystem(&windowSystem);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ui::Timer::setManualTicks(true);
