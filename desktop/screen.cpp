@@ -72,11 +72,8 @@ Screen::Screen() : QWidget(nullptr, Qt::Window) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // The keyboard is always in the active window: where Qt moves it into another one,
         // that one comes to the front.
-        Window* w = windowOf(now, this);
-        if (w != nullptr && w != active_ && !w->isHidden()) {
-            raise(w);
-            activate(w);
-        }
+        if (Window* w = windowOf(now, this); w != nullptr && w != active_)
+            w->raiseAndActivate();
     });
 }
 
@@ -198,10 +195,8 @@ void Screen::uncovered(const QRect& rect) {
 }
 
 void Screen::pressed(Window* w) {
-    if (w == nullptr || w->isHidden())
-        return;
-    raise(w);
-    activate(w);
+    if (w != nullptr)
+        w->raiseAndActivate();
 }
 
 Backdrop* Screen::backdrop() const {

@@ -83,21 +83,6 @@ QByteArray reply(std::uint16_t sequence, std::uint32_t value) {
     return bytes;
 }
 
-QByteArray windowAttributes(std::uint16_t sequence, std::uint8_t mapState) {
-    QByteArray bytes;
-    put<std::uint8_t>(bytes, 1);
-    put<std::uint8_t>(bytes, 0);
-    put<std::uint16_t>(bytes, sequence);
-    put<std::uint32_t>(bytes, 3); // 12 bytes past the first 32
-    put<std::uint32_t>(bytes, 0); // visual
-    put<std::uint16_t>(bytes, XCB_WINDOW_CLASS_INPUT_OUTPUT);
-    bytes.append(QByteArray(11, '\0')); // gravities, backing planes and pixel, save under
-    put<std::uint8_t>(bytes, 0);        // map is installed
-    put<std::uint8_t>(bytes, mapState);
-    bytes.append(QByteArray(17, '\0')); // override redirect, colormap, event masks
-    return bytes;
-}
-
 QByteArray error(std::uint16_t sequence, std::uint8_t opcode) {
     QByteArray bytes;
     put<std::uint8_t>(bytes, 0);
@@ -115,6 +100,8 @@ QByteArray error(std::uint16_t sequence, std::uint8_t opcode) {
 bool hasReply(std::uint8_t opcode) {
     switch (opcode) {
     case XCB_GET_GEOMETRY:
+    case XCB_GET_PROPERTY:
+    case XCB_GET_WINDOW_ATTRIBUTES:
     case XCB_QUERY_TREE:
     case XCB_GET_ATOM_NAME:
     case XCB_LIST_PROPERTIES:
@@ -173,14 +160,6 @@ void RecordingXServer::serve(int fd) {
             } else if (opcode == XCB_GET_INPUT_FOCUS) {
                 answer = root;
                 answers = true;
-            } else if (opcode == XCB_GET_PROPERTY) {
-                answer = XCB_ATOM_NONE; // the property's type: none, it is absent
-                answers = true;
-            } else if (opcode == XCB_GET_WINDOW_ATTRIBUTES) {
-                const auto it = mapStates_.find(get<std::uint32_t>(request, 4));
-                other = windowAttributes(sequence, it != mapStates_.end()
-                                                       ? it->second
-                                                       : std::uint8_t{XCB_MAP_STATE_UNMAPPED});
             } else if (hasReply(opcode)) {
                 other = error(sequence, opcode);
             }
@@ -225,11 +204,6 @@ std::vector<RecordingXServer::ClientMessage> RecordingXServer::clientMessages() 
         messages.push_back(m);
     }
     return messages;
-}
-
-void RecordingXServer::setMapState(xcb_window_t window, std::uint8_t state) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    mapStates_[window] = state;
 }
 
 } // namespace testing

@@ -13,9 +13,9 @@
 
 namespace testing {
 
-// An X server at the other end of a socket: it answers the connection setup, every atom the
-// program asks for and a window's map state, and records each request the program sends it,
-// as its bytes. No display is needed.
+// An X server at the other end of a socket: it answers the connection setup and every atom the
+// program asks for, answers other questions with an error, and records each request the
+// program sends it, as its bytes. No display is needed.
 class RecordingXServer {
 public:
     // The root window of its one screen.
@@ -48,10 +48,6 @@ public:
     };
     std::vector<ClientMessage> clientMessages();
 
-    // What it answers GetWindowAttributes with for a window: unmapped, unless set here. Every
-    // property of every window reads as absent; other questions get an error.
-    void setMapState(xcb_window_t window, std::uint8_t state);
-
 private:
     void serve(int fd);
 
@@ -60,7 +56,6 @@ private:
     std::mutex mutex_;
     std::vector<Request> requests_;
     std::map<QByteArray, xcb_atom_t> atoms_;
-    std::map<xcb_window_t, std::uint8_t> mapStates_;
 };
 
 } // namespace testing
