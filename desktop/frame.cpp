@@ -94,6 +94,19 @@ void Frame::moveWithinScreen(QPoint p) {
     window_->move(p + QPoint(m.left(), m.top()));
 }
 
+QFont Frame::captionFont() const {
+    QFont font = window_->font();
+    font.setPixelSize(captionTextPixels);
+    font.setBold(true);
+    return font;
+}
+
+QString Frame::shownCaption() const {
+    // Cut short with an ellipsis where it is too long, never in the middle of a character.
+    const int room = captionRect().width() - 2 * captionPadding;
+    return QFontMetrics(captionFont()).elidedText(window_->windowTitle(), Qt::ElideRight, room);
+}
+
 void Frame::paintEvent(QPaintEvent*) {
     if (!hasBorder(window_))
         return;
@@ -120,16 +133,10 @@ void Frame::paintEvent(QPaintEvent*) {
     bar.setColorAt(1, active ? activeTo : inactiveTo);
     painter.fillRect(caption, bar);
 
-    // The caption in the window's own face, cut short with an ellipsis (…) where it is too
-    // long, never in the middle of a character.
-    QFont font = window_->font();
-    font.setPixelSize(captionTextPixels);
-    font.setBold(true);
-    painter.setFont(font);
+    painter.setFont(captionFont());
     painter.setPen(active ? light : face);
     const QRect text = caption.adjusted(captionPadding, 0, -captionPadding, 0);
-    const QString shown =
-        painter.fontMetrics().elidedText(window_->windowTitle(), Qt::ElideRight, text.width());
+    const QString shown = shownCaption();
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 

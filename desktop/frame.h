@@ -33,6 +33,9 @@ public:
     void follow();
     // The caption bar, in the frame's own coordinates.
     QRect captionRect() const;
+    // The caption as the bar shows it, and the face it shows it in.
+    QString shownCaption() const;
+    QFont captionFont() const;
     // The screen's widgets from the bottom to the top.
     static std::vector<QWidget*> stack(const QWidget* screen);
     // Whether the frame stands right under its window.

@@ -140,6 +140,32 @@ private slots:
         QCOMPARE(shown({63, 200}), QColor(212, 208, 200));
     }
 
+    // A caption too long for its bar is cut short with an ellipsis, whole characters only.
+    void captionsFitTheirBars_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("clientWidth");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "ぽむりか" << 309 << false;
+        QTest::newRow("blank") << "　　" << 178 << false;
+        QTest::newRow("too long") << "すきなもようでどうぞ" << 60 << true;
+    }
+    void captionsFitTheirBars() {
+        QFETCH(QString, caption);
+        QFETCH(int, clientWidth);
+        QFETCH(bool, cut);
+        Window w({.name = "W", .caption = caption, .clientWidth = clientWidth, .clientHeight = 50});
+        const QString shown = w.frame().shownCaption();
+        const QFontMetrics metrics(w.frame().captionFont());
+        QVERIFY(metrics.horizontalAdvance(shown) <= w.frame().captionRect().width());
+        if (!cut) {
+            QCOMPARE(shown, caption);
+            return;
+        }
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(shown.size() > 1);
+        QVERIFY(caption.startsWith(shown.chopped(1)));
+    }
+
     void showingAndRaising_data() {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QStringList>("stacking");

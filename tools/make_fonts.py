@@ -4,7 +4,8 @@
     /usr/bin/python3 tools/make_fonts.py SOURCE_DIR OUTPUT_DIR IPAG IPAGP DEJAVU DEJAVU_BOLD
 
 Each copy holds only the characters that the program's own string literals name (read from
-its sources under SOURCE_DIR), printable ASCII for the numbers, and the characters
+its sources under SOURCE_DIR), printable ASCII for the numbers, the ellipsis that cuts a
+caption too long for its bar, and the characters
 FreeType's auto-hinter measures each face by; a font missing those hints other glyphs
 differently. The 6 MiB Japanese files cost the program 2 MiB of pages for those few
 characters. Needs Debian's python3-fonttools. The output is the same byte for byte from the
@@ -112,6 +113,8 @@ def main():
     sources = sys.argv[3:7]
     characters = shown_characters(root)
     characters.update(chr(c) for c in range(0x20, 0x7F))
+    # The ellipsis that cuts a caption too long for its window's caption bar.
+    characters.add("\u2026")
     characters.update(LATIN_REFERENCE, CJK_REFERENCE)
     characters = {c for c in characters if c.isprintable() or c == "\u3000"}
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
