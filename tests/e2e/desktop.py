@@ -24,10 +24,32 @@ from Xlib import X, XK, Xatom, display
 from Xlib.ext import xtest
 
 GREEN = (0, 128, 0)
-MAIN = "ぽむりか"
-BOARD = "　　　　"
-CHOOSER = "すきなもようでどうぞ"
-BACKDROP = "Form10"
+# The frame that the program draws round each of its windows (desktop/frame.cpp): a border
+# and a caption bar above the client area, at the drill's scale; the caption's gradient
+# begins at its left end with these colours.
+BORDER, CAPTION = 4, 18
+FACE = (212, 208, 200)
+ACTIVE_CAPTION = (10, 36, 106)
+INACTIVE_CAPTION = (128, 128, 128)
+
+
+class Drill(collections.namedtuple("Drill", "label name contains child layout")):
+    """One of the drill's windows as a screen reader meets it among the children of the
+    program's one top-level: by its accessible name, a part of it, or one of its first
+    controls;
+    `layout` is its client area at the drill's scale, where it shows without a tree."""
+
+    def __new__(cls, label, name=None, contains=None, child=None, layout=None):
+        return super().__new__(cls, label, name, contains, child, layout)
+
+    def __str__(self):
+        return self.label
+
+
+MAIN = Drill("the main window", name="ぽむりか", layout=(184, 51, 309, 412))
+BOARD = Drill("the dango board", name="だんご", layout=(67, 51, 109, 412))
+CHOOSER = Drill("the pattern chooser", name="すきなもようでどうぞ", layout=(501, 282, 104, 180))
+BACKDROP = Drill("the backdrop", name="かべがみ")
 
 
 class Failure(Exception):
@@ -38,15 +60,22 @@ class NoDesktop(Failure):
     """The desktop itself did not come up: the program under test has not started yet."""
 
 
-def wait_for(what, condition, timeout=10.0, interval=0.05):
-    """Polls until condition() gives a true value, which it returns; fails after timeout."""
+def wait_for(what, condition, timeout=10.0, interval=0.05, report=None):
+    """Polls until condition() gives a true value, which it returns; fails after timeout,
+    with what report() says stands instead."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
+            said = ""
+            if report is not None:
+                try:
+                    said = f": {report()}"
+                except Exception as e:
+                    said = f": ({e})"
+            raise Failure(f"timed out waiting for {what}{said}")
         time.sleep(interval)
 
 
@@ -91,13 +120,6 @@ SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-pane
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
 OWN_BAR = ("xfce-x11", "icewm", "fluxbox")
-# Weston's frame: the left border and the top border with the title bar.
-WESTON_FRAME = (6, 27)
-
-
-
-class Sized(collections.namedtuple("Sized", "title size")):
-    """A window told apart from others of the same title by its client size."""
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
@@ -602,7 +624,10 @@ class Desktop:
             self._reader.join(5)
         return "".join(getattr(self, "_said", []))
 
-    # --- windows -----------------------------------------------------------------------------
+    # --- the program's one window --------------------------------------------------------
+    # The window system sees one window of the drill's: the screen window, full screen. The
+    # drill's windows are drawn inside it; what they show is read from the accessibility tree
+    # (Tree) and the screen's pixels, never from the X server.
 
     def atom(self, name):
         return self.x.intern_atom(name)
@@ -611,87 +636,6 @@ class Desktop:
         prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
         return [self.x.create_resource_object("window", w) for w in (prop.value if prop else [])]
 
-    def title(self, window):
-        prop = window.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
-        if prop:
-            return prop.value.decode() if isinstance(prop.value, bytes) else prop.value
-        name = window.get_wm_name()
-        return name or ""
-
-    def windows(self, title):
-        """Client windows with this title (or of this title and size), managed or not."""
-        if isinstance(title, Sized):
-            return [w for w in self.windows(title.title)
-                    if self._safe(lambda: self.rect_of(w)[2:]) == title.size]
-        found = [w for w in self.clients() if self._safe(lambda: self.title(w)) == title]
-        if not found:
-            # A window that the manager does not list (withdrawn) is still a top-level.
-            found = [w for w in self._top_levels() if self._safe(lambda: self.title(w)) == title]
-        return found
-
-    def window(self, title):
-        found = self.windows(title)
-        return found[0] if found else None
-
-    def _top_levels(self):
-        result = []
-        for w in self.root.query_tree().children:
-            result.append(w)
-            try:
-                result.extend(w.query_tree().children)
-            except Exception:
-                pass
-        return result
-
-    def stacking(self):
-        """The titles of the windows that show, bottom to top: what to print with a failure."""
-        titles = []
-        clients = {w.id for w in self._safe(self.clients, [])}
-        for frame in self._safe(lambda: self.root.query_tree().children, []):
-            if self._safe(lambda: frame.get_attributes().map_state) != X.IsViewable:
-                continue
-            # The client's title before the frame's own (IceWM names its frames "Frame" and
-            # holds the client two levels down).
-            inside, level = [frame], [frame]
-            for _ in range(2):
-                level = [c for w in level for c in self._safe(lambda: w.query_tree().children, [])]
-                inside += level
-            inside.sort(key=lambda w: w.id not in clients)
-            for w in inside:
-                title = self._safe(lambda: self.title(w))
-                if title:
-                    titles.append(title)
-                    break
-        return titles
-
-    def window_manager_view(self):
-        """What the window manager says of the windows, for a failure: its stacking list
-        (bottom to top), the active window, the keyboard focus, and each client's state and
-        transient mark. Where this differs from stacking(), the list is not what shows."""
-        def name(w):
-            title = self._safe(lambda: self.title(w))
-            return title if title else hex(w.id)
-
-        def atoms(w, prop):
-            p = self._safe(lambda: w.get_full_property(self.atom(prop), Xatom.ATOM))
-            return [self.x.get_atom_name(a).replace("_NET_WM_STATE_", "")
-                    for a in (p.value if p else [])]
-
-        prop = self.root.get_full_property(self.atom("_NET_CLIENT_LIST_STACKING"), Xatom.WINDOW)
-        listed = [self.x.create_resource_object("window", i) for i in (prop.value if prop else [])]
-        clients = []
-        for w in listed:
-            mark = self._safe(lambda: w.get_full_property(Xatom.WM_TRANSIENT_FOR, Xatom.WINDOW))
-            transient = ""
-            if mark and mark.value:
-                target = mark.value[0]
-                transient = (", transient for the root" if target == self.root.id else
-                             f", transient for {target:#x}")
-            states = ",".join(atoms(w, "_NET_WM_STATE")) or "-"
-            clients.append(f"{name(w)!r} [{states}{transient}]")
-        return (f"window manager's stacking {clients}; active {self.active_title()!r}; "
-                f"focus {self.focus_title()!r}")
-
     @staticmethod
     def _safe(fn, default=None):
         try:
@@ -699,69 +643,151 @@ class Desktop:
         except Exception:
             return default
 
-    def viewable(self, title):
-        w = self.window(title)
+    @staticmethod
+    def _process_tree(pid):
+        """A process and those it started: a launcher (strace) runs the program as its child."""
+        children = collections.defaultdict(list)
+        for stat in glob.glob("/proc/[0-9]*/stat"):
+            try:
+                with open(stat) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                children[int(fields[1])].append(int(os.path.basename(os.path.dirname(stat))))
+            except (OSError, ValueError, IndexError):
+                continue
+        found, todo = set(), [pid]
+        while todo:
+            p = todo.pop()
+            if p not in found:
+                found.add(p)
+                todo.extend(children.get(p, []))
+        return found
+
+    def windows_of(self, pid, mapped=True):
+        """The top-level X windows of a process and its children, by their _NET_WM_PID: a
+        root's child or a window manager's frame's client, down to IceWM's two levels."""
+        pids = self._process_tree(pid)
+        prop_pid = self.atom("_NET_WM_PID")
+        found = []
+
+        def walk(w, depth):
+            p = self._safe(lambda: w.get_full_property(prop_pid, Xatom.CARDINAL))
+            if p and p.value and p.value[0] in pids:
+                if not mapped or self._safe(
+                        lambda: w.get_attributes().map_state) == X.IsViewable:
+                    found.append(w)
+                return
+            if depth < 3:
+                for c in self._safe(lambda: w.query_tree().children, []):
+                    walk(c, depth + 1)
+        for w in self._safe(lambda: self.root.query_tree().children, []):
+            walk(w, 1)
+        return found
+
+    def program_windows(self):
+        """The program's mapped top-level X windows: the screen window alone, but for an error
+        box of its own."""
+        return self.windows_of(self.program.pid) if self.program else []
+
+    def program_window(self):
+        """The program's screen window, mapped or not (minimized): its largest top-level."""
+        if not self.program:
+            return None
+        cached = getattr(self, "_program_window", None)
+        if cached and cached[0] == self.program.pid and self._safe(
+                lambda: cached[1].get_geometry()):
+            return cached[1]
+        windows = self.windows_of(self.program.pid, mapped=False)
+        if not windows:
+            return None
+
+        def area(w):
+            g = self._safe(w.get_geometry)
+            return g.width * g.height if g else 0
+        w = max(windows, key=area)
+        self._program_window = (self.program.pid, w)
+        return w
+
+    def program_mapped(self):
+        w = self.program_window()
         return bool(w) and self._safe(lambda: w.get_attributes().map_state) == X.IsViewable
 
-    def client_rect(self, title):
-        """(x, y, width, height) of the client area on the screen."""
-        return self.rect_of(self.window(title))
+    def program_iconic(self):
+        """Whether the window manager has the program's window minimized (ICCCM's WM_STATE
+        IconicState): XWayland keeps such a window mapped on some compositors."""
+        w = self.program_window()
+        prop = w and self._safe(lambda: w.get_full_property(self.atom("WM_STATE"),
+                                                            self.atom("WM_STATE")))
+        return bool(prop) and len(prop.value) > 0 and prop.value[0] == 3
+
+    def program_rect(self):
+        """(x, y, width, height) of the screen window on the screen."""
+        return self.rect_of(self.program_window())
 
     def rect_of(self, w):
-        """(x, y, width, height) of a window's client area on the screen."""
         if not w:
             return None
-        geo = w.get_geometry()
-        pos = w.translate_coords(self.root, 0, 0)
-        return (-pos.x, -pos.y, geo.width, geo.height)
 
-    def frame_extents(self, title):
-        w = self.window(title)
-        prop = w.get_full_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
-        return tuple(prop.value) if prop else (0, 0, 0, 0)  # left, right, top, bottom
+        def rect():
+            geo = w.get_geometry()
+            pos = w.translate_coords(self.root, 0, 0)
+            return (-pos.x, -pos.y, geo.width, geo.height)
+        return self._safe(rect)
 
-    def frame_position(self, title):
-        x, y, _, _ = self.client_rect(title)
-        left, _, top, _ = self.frame_extents(title)
-        if self.nested and (left, top) == (0, 0):
-            # Weston tells a window mapped again no extents: its theme's border and title bar.
-            left, top = WESTON_FRAME
-        return (x - left, y - top)
+    def focus_window(self):
+        """The X window that holds the keyboard focus, or None."""
+        focus = self._safe(lambda: self.x.get_input_focus().focus)
+        return focus if hasattr(focus, "id") else None
 
-    def active_title(self):
-        prop = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
-        if not prop or not prop.value or not prop.value[0]:
-            return None
-        w = self.x.create_resource_object("window", prop.value[0])
-        return self._safe(lambda: self.title(w))
+    def holds_focus(self, w):
+        """Whether the X keyboard focus is in a window or one of its own children."""
+        if not w:
+            return False
+        f = self.focus_window()
+        while f and f.id != self.root.id:
+            if f.id == w.id:
+                return True
+            f = self._safe(lambda: f.query_tree().parent)
+        return False
 
-    def _focus_client(self):
-        """The client window that holds the keyboard focus, or None."""
-        focus = self.x.get_input_focus().focus
-        if not hasattr(focus, "id"):
-            return None
-        # Weston lists no clients: its top-levels with a title stand for them.
-        clients = {w.id: w for w in (self.clients() or
-                                     [w for w in self._top_levels()
-                                      if self._safe(lambda: self.title(w))])}
-        w = focus
-        while w and w.id != self.root.id:
-            if w.id in clients:
-                return clients[w.id]
-            w = self._safe(lambda: w.query_tree().parent)
-        return None
+    def program_focused(self):
+        """Whether the program's screen window holds the X keyboard focus."""
+        return self.holds_focus(self.program_window())
 
-    def focus_title(self):
-        """The title of the top-level that holds the keyboard focus."""
-        w = self._focus_client()
-        return self._safe(lambda: self.title(w)) if w else None
+    def keyboard_in(self, tree, drill):
+        """Whether typed keys go to a drill window: the program's window holds the X focus,
+        the window is the active one (its accessible ACTIVE), and the focused control, where
+        one is, lies in it."""
+        if not self.program_focused():
+            return False
+        node = tree.window(drill)
+        return node is not None and tree.active(node) and tree.focus_within(node)
 
-    def keyboard_in(self, title):
-        ids = {w.id for w in self.windows(title)}
-        prop = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
-        active = prop.value[0] if prop and prop.value else None
-        focus = self._focus_client()
-        return active in ids and focus is not None and focus.id in ids
+    def view(self, tree=None):
+        """What a failure prints: the program's X windows, where the X focus is, and the
+        drill's windows that show with their places and the active one."""
+        mapped = len(self._safe(self.program_windows, []))
+        focus = self.focus_window()
+        if focus is None:
+            where = "none"
+        elif self.program_focused():
+            where = "the program"
+        else:
+            where = hex(focus.id)
+        said = f"{mapped} mapped X window(s) of the program, X focus in {where}"
+        if self.session:
+            prop = self._safe(lambda: self.root.get_full_property(
+                self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW))
+            active = prop.value[0] if prop and len(prop.value) else 0
+            ours = self.program_window()
+            said += (", the window manager's active window "
+                     f"{'the program' if ours and active == ours.id else hex(active)}")
+        if tree is not None:
+            said += f"; drill windows {self._safe(tree.report, '?')}"
+        return said
+
+    def pixels_at(self, x, y):
+        """The colour that the screen shows at a point, as a tuple."""
+        return tuple(int(v) for v in self.shot(x, y, 1, 1)[0, 0])
 
     # --- pixels ------------------------------------------------------------------------------
 
@@ -778,7 +804,7 @@ class Desktop:
         return pixels[:, :, 2::-1]
 
     def window_image(self, w):
-        """The pixels of a window's client area as the window holds them."""
+        """The pixels of an X window as it holds them."""
         try:
             g = w.get_geometry()
             raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
@@ -786,18 +812,31 @@ class Desktop:
             return None
         return np.frombuffer(raw.data, dtype=np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
 
-    def repaint(self, title):
-        """Has the window `title` paint itself again, as when it is uncovered."""
-        w = self.window(title)
+    def repaint(self):
+        """Has the screen window paint itself again, as when it is uncovered."""
+        w = self.program_window()
         if w:
             self._safe(lambda: w.clear_area(0, 0, 0, 0, exposures=True))
             self.x.sync()
 
-    def held(self, title):
-        """The pixels that the window `title` holds itself, whatever the screen shows of it;
-        None when there is no such window."""
-        w = self.window(title)
-        return self.window_image(w) if w else None
+    def held(self, x=0, y=0, w=None, h=None):
+        """The pixels that the program's screen window holds itself at a part of the screen,
+        whatever the screen shows of it; None when it has no window there."""
+        win = self.program_window()
+        rect = self.rect_of(win)
+        if rect is None:
+            return None
+        w, h = w or self.width, h or self.height
+        left, top = x - rect[0], y - rect[1]
+        if left < 0 or top < 0 or left + w > rect[2] or top + h > rect[3]:
+            return None
+        try:
+            raw = win.get_image(left, top, w, h, X.ZPixmap, 0xFFFFFFFF)
+        except Exception:
+            return None
+        if len(raw.data) != w * h * 4:
+            return None
+        return np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)[:, :, 2::-1]
 
     def _composed(self, x, y, w, h):
         """XWayland's root window has no pixels of its own: the X windows that show, drawn
@@ -863,15 +902,15 @@ class Desktop:
             s = self.shot().astype(int)
         return all(self.greenish(e) for e in self.edges(s, below).values())
 
-    def window_edges_green(self, title):
-        """Green along the four edges of what the window `title` holds itself, whatever the
+    def window_edges_green(self):
+        """Green along the four edges of what the program's window holds itself, whatever the
         screen shows of it yet."""
-        s = self.held(title)
+        s = self.held()
         return s is not None and all(self.greenish(e) for e in self.edges(s.astype(int)).values())
 
-    def edges_report(self, title):
-        """What lies along the edges that are not green, on the screen and in the window
-        `title` itself: whether the window holds green that the screen does not show yet (a
+    def edges_report(self):
+        """What lies along the edges that are not green, on the screen and in the program's
+        window itself: whether the window holds green that the screen does not show yet (a
         compositor behind) or the window's own pixels are wrong."""
         def report(s):
             if s is None:
@@ -885,7 +924,7 @@ class Desktop:
                     wrong.append(f"{name} {bad.sum()} px at {at[0]}..{at[-1]}, mostly "
                                  f"{tuple(colours[counts.argmax()])}")
             return "; ".join(wrong) or "green"
-        return f"screen: {report(self.shot())}; {title} itself: {report(self.held(title))}"
+        return f"screen: {report(self.shot())}; the program's window itself: {report(self.held())}"
 
     @staticmethod
     def edges(s, below=0):
@@ -905,6 +944,40 @@ class Desktop:
     def greenish(cls, pixels):
         return bool(np.all(cls.green_mask(pixels)))
 
+    # --- the program's frames, as they show ----------------------------------------------
+
+    def caption_seen(self, rect, scale=1):
+        """What the screen shows of the caption bar over a drill window's client area (x, y,
+        width, height): "active" (its dark blue), "inactive" (its grey), or None where no
+        caption of the program's shows there. Read at the caption's left end, left of its
+        text, and on the border beside it."""
+        x, y, w, h = rect
+        top = y - CAPTION * scale
+        if x < 1 or top < 0 or x + 3 * scale > self.width:
+            return None
+        strip = self.shot(x, top + 1, 3 * scale, CAPTION * scale - 2).astype(int)
+        border = self.shot(x - 1, top + 1, 1, CAPTION * scale - 2).astype(int)
+        if not self.near_colour(border, FACE):
+            return None
+        for state, colour in (("active", ACTIVE_CAPTION), ("inactive", INACTIVE_CAPTION)):
+            if self.near_colour(strip, colour):
+                return state
+        return None
+
+    @staticmethod
+    def near_colour(pixels, colour, tolerance=16):
+        return bool(np.all(np.abs(pixels.astype(int) - np.array(colour)) <= tolerance))
+
+    def shown_as_held(self, rect, share=0.9):
+        """Whether the screen shows a part of the program's window as the window holds it
+        (but for a compositor's shading at the edges): a compositor that shows the drill."""
+        own = self.held(*rect)
+        if own is None:
+            return False
+        shown = self.shot(*rect)
+        close = np.abs(shown.astype(int) - own.astype(int)).max(axis=-1) <= 24
+        return float(close[8:-8, 8:-8].mean()) >= share
+
     # --- acting ------------------------------------------------------------------------------
 
     def click(self, x, y, button=1):
@@ -917,10 +990,9 @@ class Desktop:
         xtest.fake_input(self.screen_x, X.ButtonRelease, button)
         self.screen_x.sync()
 
-    def click_in(self, title, x, y):
-        """A click at a point of a window's client area."""
-        left, top, _, _ = self.client_rect(title)
-        self.click(left + x, top + y)
+    def click_at(self, rect, x, y):
+        """A click at a point of a client area (x, y, width, height) on the screen."""
+        self.click(rect[0] + x, rect[1] + y)
 
     def key(self, name, modifiers=()):
         codes = [self.screen_x.keysym_to_keycode(XK.string_to_keysym(m)) for m in modifiers]
@@ -939,25 +1011,29 @@ class Desktop:
         for ch in text:
             self.key(names.get(ch, ch))
 
-    def _ask_window_manager(self, title, message, data):
-        w = self.window(title)
+    def _ask_window_manager(self, w, message, data):
+        if not w:
+            raise Failure(f"no window to send {message} for")
         event = display.event.ClientMessage(window=w, client_type=self.atom(message),
                                             data=(32, data))
         self.root.send_event(event, event_mask=X.SubstructureRedirectMask |
                              X.SubstructureNotifyMask)
         self.x.sync()
 
-    def activate(self, title):
+    # What a task bar or the window manager's buttons ask of the program's one window.
+
+    def activate(self, w=None):
         """As a task bar does: _NET_ACTIVE_WINDOW from a pager."""
-        self._ask_window_manager(title, "_NET_ACTIVE_WINDOW", [2, 0, 0, 0, 0])
+        self._ask_window_manager(w or self.program_window(), "_NET_ACTIVE_WINDOW",
+                                 [2, X.CurrentTime, 0, 0, 0])
 
-    def minimize(self, title):
+    def minimize(self):
         """As the window manager's minimize button: WM_CHANGE_STATE to IconicState."""
-        self._ask_window_manager(title, "WM_CHANGE_STATE", [3, 0, 0, 0, 0])
+        self._ask_window_manager(self.program_window(), "WM_CHANGE_STATE", [3, 0, 0, 0, 0])
 
-    def close_window(self, title):
+    def close_window(self):
         """As the window manager's close button: _NET_CLOSE_WINDOW from a pager."""
-        self._ask_window_manager(title, "_NET_CLOSE_WINDOW", [0, 2, 0, 0, 0])
+        self._ask_window_manager(self.program_window(), "_NET_CLOSE_WINDOW", [0, 2, 0, 0, 0])
 
 
 class Load:
@@ -1039,3 +1115,115 @@ class Tree:
 
     def roles(self):
         return [(n.get_name(), n.get_role_name(), self.showing(n)) for n in self.nodes()]
+
+    # --- the drill's windows -------------------------------------------------------------
+    # The program's one top-level holds one accessible for each of the drill's windows: its
+    # extents are the window's client area on the screen, ACTIVE marks the active one.
+
+    def screen(self):
+        """The program's one top-level, or None."""
+        app = self.app()
+        if app is None:
+            return None
+        for i in range(app.get_child_count()):
+            child = app.get_child_at_index(i)
+            if child is not None and child.get_role_name() in ("frame", "window"):
+                return child
+        return None
+
+    def windows(self):
+        """The drill's windows, shown or not."""
+        top = self.screen()
+        if top is None:
+            return []
+        found = []
+        for i in range(top.get_child_count()):
+            child = top.get_child_at_index(i)
+            if child is not None and child.get_role_name() in ("frame", "window"):
+                found.append(child)
+        return found
+
+    def matches(self, node, drill):
+        name = node.get_name()
+        if drill.name is not None and name != drill.name:
+            return False
+        if drill.contains is not None and drill.contains not in name:
+            return False
+        if drill.child is not None:
+            # Among the first controls: a window's first made are its pictures.
+            return any(node.get_child_at_index(i) is not None and
+                       node.get_child_at_index(i).get_name() == drill.child
+                       for i in range(min(3, node.get_child_count())))
+        return True
+
+    def window(self, drill):
+        """The accessible of a drill window, the one that shows where there are more."""
+        found = [n for n in self.windows() if self.matches(n, drill)]
+        showing = [n for n in found if self.showing(n)]
+        return (showing or found or [None])[0]
+
+    def rect(self, node):
+        """(x, y, width, height) of an accessible on the screen."""
+        e = node.get_extents(self.Atspi.CoordType.SCREEN)
+        return (e.x, e.y, e.width, e.height)
+
+    def shows(self, drill):
+        """The client area of a drill window that shows, or None."""
+        node = self.window(drill)
+        if node is None or not self.showing(node):
+            return None
+        rect = self.rect(node)
+        return rect if rect[2] > 0 and rect[3] > 0 else None
+
+    def where(self, drill):
+        """The client area of a drill window that shows; fails where it does not."""
+        rect = self.shows(drill)
+        if rect is None:
+            raise Failure(f"{drill} does not show")
+        return rect
+
+    def active(self, node):
+        return node.get_state_set().contains(self.Atspi.StateType.ACTIVE)
+
+    def is_active(self, drill):
+        node = self.window(drill)
+        return node is not None and self.showing(node) and self.active(node)
+
+    def focused(self, within=None):
+        """The accessibles that bear FOCUSED in the drill's windows that show, or in one."""
+        found = []
+
+        def walk(node, depth):
+            if node is None or depth > 10:
+                return
+            states = node.get_state_set()
+            if not states.contains(self.Atspi.StateType.SHOWING):
+                return
+            if states.contains(self.Atspi.StateType.FOCUSED):
+                found.append(node)
+            for i in range(node.get_child_count()):
+                walk(node.get_child_at_index(i), depth + 1)
+        for w in [within] if within is not None else self.windows():
+            walk(w, 0)
+        return found
+
+    def focus_within(self, node):
+        """Whether the focused control, where one is, lies in the window `node`."""
+        everywhere = len(self.focused())
+        return everywhere == 0 or len(self.focused(node)) == everywhere
+
+    def active_label(self):
+        """The name of the drill window that is active, for a failure's report."""
+        found = [n.get_name() for n in self.windows() if self.showing(n) and self.active(n)]
+        return found[0] if len(found) == 1 else found or None
+
+    def report(self):
+        """The drill's windows that show, each with its place, the active one marked, and the
+        focused control: what a failure prints."""
+        shown = []
+        for n in self.windows():
+            if self.showing(n):
+                mark = " ACTIVE" if self.active(n) else ""
+                shown.append(f"{n.get_name()!r} {self.rect(n)}{mark}")
+        focus = [f"{f.get_name()!r} ({f.get_role_name()})" for f in self.focused()]
+        return f"[{'; '.join(shown)}], focused {', '.join(focus) or 'none'}"

@@ -29,7 +29,6 @@ import threading
 from desktop import Failure, wait_for
 
 ENGINE = "mozc-jp"
-ENTRY = "entry"  # the title of the plain Qt entry
 
 # Mozc's own default, but for active_on_launch.
 MOZC_IBUS_CONFIG = """engines {
@@ -99,9 +98,11 @@ class InputMethod:
         d = self.d
         entry = Entry(d, entry_program)
         try:
-            wait_for("the entry window", lambda: d.viewable(ENTRY), 20)
-            d.activate(ENTRY)
-            wait_for("the keyboard in the entry", lambda: d.keyboard_in(ENTRY), 10)
+            # The entry is a program of its own, with its one window.
+            window = wait_for("the entry window", lambda: (d.windows_of(entry.proc.pid) or
+                                                           [None])[0], 20)
+            d.activate(window)
+            wait_for("the keyboard in the entry", lambda: d.holds_focus(window), 10)
             # Its input context is focused once the entry has the focus.
             wait_for("the entry focused", lambda: entry.said("focus"), 10)
             d.type("a")

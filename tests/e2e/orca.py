@@ -137,7 +137,7 @@ def screen_reader(d, program, announces):
     or internal name. Where the program announces (Qt 6.8 and later), Orca says no word of
     its own, such as "notification", with them."""
     from scenarios import (BOARD, CHOOSER, HUNDREDTH, MAIN, PRAISE, REPROACHES, check,
-                           feedback, problem, reward_window, valid)
+                           feedback, problem, valid, wait_keyboard)
 
     def sentence(p):
         return f"{p[0]} ひく {p[1]} は"
@@ -146,9 +146,9 @@ def screen_reader(d, program, announces):
     start = orca.mark()
     # No environment of its own: the program hears the screen reader is on from the bus.
     d.start(program, accessible=False)
-    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
     tree = Tree()
+    wait_for("the pattern chooser", lambda: tree.shows(CHOOSER), 20)
+    wait_keyboard(d, tree, MAIN, 10)
     first = wait_for("a problem", lambda: problem(tree), 10)
     check(valid(first), f"not a borrowing problem: {first}")
     orca.wait_said(sentence(first), start)
@@ -163,7 +163,7 @@ def screen_reader(d, program, announces):
     mark = orca.mark()
     d.type("0")  # never right
     orca.wait_said(REPROACHES[0], mark)
-    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
+    wait_keyboard(d, tree, BOARD, 5)
     orca.wait_said(lambda u: u.startswith("だんご"), mark)
 
     mark = orca.mark()
@@ -175,7 +175,7 @@ def screen_reader(d, program, announces):
     mark = orca.mark()
     d.type(str(following[0] - following[1]))
     orca.wait_said(PRAISE, mark)
-    wait_for("the hundredth window", lambda: reward_window(d, HUNDREDTH), 5)
+    wait_for("the hundredth window", lambda: tree.shows(HUNDREDTH), 5)
     orca.wait_said("100だいもできてりっぱだよ", mark)
 
     everything = orca.said_since(start)

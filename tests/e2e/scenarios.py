@@ -11,15 +11,15 @@ import time
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (BACKDROP, BOARD, CHOOSER, MAIN, Desktop, Failure, Load, Sized, Tree,
-                     stays, wait_for, watchdog)
+from desktop import (BACKDROP, BOARD, BORDER, CAPTION, CHOOSER, FACE, MAIN, Desktop, Drill, Failure,
+                     Load, Tree, stays, wait_for, watchdog)
 from sound import SettingsManager
 
-REWARD = "　　"  # the caption that the reward windows and the companion share
-# ... so each is told apart by its size.
-ROSETTE = Sized(REWARD, (178, 186))
-HUNDREDTH = Sized(REWARD, (286, 412))
-COMPANION = Sized(REWARD, (134, 198))
+# The reward windows and the companion share a blank caption: a screen reader meets each by
+# the words it shows.
+ROSETTE = Drill("the rosette window", contains="10だいつづけて", layout=(10, 277, 178, 186))
+HUNDREDTH = Drill("the hundredth window", contains="100だいもできて", layout=(198, 50, 286, 412))
+COMPANION = Drill("the companion", child="こねこ", layout=(485, 20, 134, 198))
 ROW_TOPS = [24, 56, 88, 120, 152, 200, 232, 264, 296, 328]  # the board's dango rows
 PRAISE = "あってるよ"
 REPROACHES = ["ちがうなあ", "まだちがうなあ", "それもちがうなあ"]
@@ -70,20 +70,16 @@ def problem_held(d):
 
 def figures_white(d, held=False):
     """The share of white where the main window writes its first figure: on the screen, or
-    in what the window holds."""
-    if held:
-        own = d.held(MAIN)
-        figures = None if own is None else own[27:27 + 37, 14:14 + 30]
-    else:
-        left, top, _, _ = d.client_rect(MAIN)
-        figures = d.shot(left + 14, top + 27, 30, 37)
+    in what the program's window holds."""
+    left, top, _, _ = MAIN.layout
+    figures = (d.held if held else d.shot)(left + 14, top + 27, 30, 37)
     return 0.0 if figures is None else d.share(figures, (255, 255, 255))
 
 
 def counters_alike(d):
     """Whether "やったかず" and "すぐできたかず" look the same, read from the screen: at start both
     show 0, and a second problem posed at start would count one done and not the other."""
-    left, top, _, _ = d.client_rect(MAIN)
+    left, top, _, _ = MAIN.layout
     done = d.shot(left + 98, top + 346, 21, 16)
     first = d.shot(left + 98, top + 370, 21, 16)
     return np.array_equal(done, first)
@@ -107,35 +103,100 @@ def wait_praise(tree, done, timeout=5):
              lambda: feedback(tree) == PRAISE or tree.field("やったかず") == str(done), timeout)
 
 
-def start_drill(d, program, launcher=()):
+def start_drill(d, program, launcher=(), scale=1):
     d.start(program, launcher=launcher)
-    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
     tree = Tree()
+    wait_for("the pattern chooser", lambda: tree.shows(CHOOSER), 20)
+    main_with_keyboard(d, tree, scale, 10)
     p = wait_for("a problem", lambda: problem(tree), 10)
     check(valid(p), f"not a borrowing problem: {p}")
     return tree
 
 
-# --- reading the board ---------------------------------------------------------------------
-
-def read_sheet():
-    """The sprite sheet's pixels as RGB rows, top row first (an 8-bit bitmap, bottom-up)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
-                        "sheet.bmp")
-    data = np.fromfile(path, dtype=np.uint8)
-    table = data[54:54 + 1024].reshape(256, 4)[:, 2::-1]
-    rows = data[1078:].reshape(400, 640)[::-1]
-    return table[rows]
+def scaled(rect, scale):
+    return tuple(v * scale for v in rect)
 
 
-SHEET = read_sheet()
-# The middle of each tile as the sheet has it: what a place on the board must show.
-TILES = {"blue": SHEET[8:24, 8:24], "yellow": SHEET[43:59, 8:24], "empty": SHEET[78:94, 8:24]}
+def keyboard_seen(d, drill, tree=None):
+    """Whether typed keys go to a drill window: with the tree, as it tells (the program's
+    window with the X focus, the drill window ACTIVE with the focused control); without, as
+    the screen shows it (the X focus, and the window's caption drawn active at its place)."""
+    if tree is not None:
+        return d.keyboard_in(tree, drill)
+    return d.program_focused() and d.caption_seen(drill.layout) == "active"
 
 
-def place(d, left, row):
-    x, y, _, _ = d.client_rect(BOARD)
+def seen(d, tree=None):
+    """Where the keyboard and the windows stand, for a failure."""
+    captions = ", ".join(f"{w} {d.caption_seen(w.layout) or 'not seen'}"
+                         for w in (MAIN, CHOOSER, BOARD))
+    return f"{d.view(tree)}; captions on the screen: {captions}"
+
+
+def wait_keyboard(d, tree, drill, timeout=5):
+    wait_for(f"the keyboard in {drill}", lambda: keyboard_seen(d, drill, tree), timeout,
+             report=lambda: seen(d, tree))
+
+
+def main_with_keyboard(d, tree, scale=1, timeout=5):
+    """The main window with its frame at 180,29 (its client area at 184,51, 309 x 412 at the
+    drill's scale), active and drawn so, with the keyboard."""
+    place = scaled(MAIN.layout, scale)
+    wait_for(f"the main window at {place}, active",
+             lambda: tree.shows(MAIN) == in_tree(d, tree, place) and tree.is_active(MAIN),
+             timeout, report=lambda: seen(d, tree))
+    wait_for("the main window's caption drawn active",
+             lambda: d.caption_seen(place, scale) == "active", timeout,
+             report=lambda: seen(d, tree))
+    wait_keyboard(d, tree, MAIN, timeout)
+
+
+def in_tree(d, tree, rect):
+    """A place on the screen as the tree gives it: Qt 6.4 gives its own scaled-down units at a
+    high DPI, which the backdrop, over the whole screen, tells."""
+    backdrop = wait_for("the backdrop in the tree", lambda: tree.shows(BACKDROP), 10)
+    if backdrop[2] == d.width:
+        return rect
+    check(backdrop[:2] == (0, 0) and backdrop[2] * 2 == d.width and backdrop[3] * 2 == d.height,
+          f"the backdrop covers {backdrop} of the tree's screen, not the {d.width} x {d.height}")
+    return tuple(v // 2 for v in rect)
+
+
+def one_window(d):
+    """The X server shows one window of the drill's: every drill window is drawn inside it."""
+    mapped = d.program_windows()
+    check(len(mapped) == 1, f"{len(mapped)} mapped X windows of the program")
+    check(d.program_rect() == (0, 0, d.width, d.height),
+          f"the program's window covers {d.program_rect()}, not the screen")
+
+
+def frame_whole(d, rect, share=0.9):
+    """Whether a drill window's frame shows round its client area at the drill's scale: its
+    caption, and its left, right and bottom borders as the program draws them (light and
+    face on the left, face, shadow and dark on the right) along nearly all their length:
+    nothing of the program's lies over it, so it is in front of what it overlaps. A
+    desktop's notice over a corner of it (GNOME Shell's) leaves the rest."""
+    x, y, w, h = rect
+    if d.caption_seen(rect) is None:
+        return False
+    s = d.shot().astype(int)
+    rows = slice(max(0, y), min(d.height, y + h))
+
+    def drawn(pixels, colour):
+        return float(np.mean(np.all(np.abs(pixels - np.array(colour)) <= 16, axis=-1)))
+    parts = []
+    if x >= 4:
+        parts += [drawn(s[rows, x - 3], (255, 255, 255)), drawn(s[rows, x - 2], FACE)]
+    if x + w + 3 < d.width:
+        parts += [drawn(s[rows, x + w + 1], FACE), drawn(s[rows, x + w + 2], (128, 128, 128)),
+                  drawn(s[rows, x + w + 3], (64, 64, 64))]
+    if y + h + 3 < d.height:
+        parts.append(drawn(s[y + h + 1, max(0, x):x + w], FACE))
+    return all(p >= share for p in parts)
+
+
+def place(d, board, left, row):
+    x, y, _, _ = board
     patch = d.shot(x + left + 8, y + ROW_TOPS[row] + 8, 16, 16)
     for name, tile in TILES.items():
         if np.array_equal(patch, tile):
@@ -143,25 +204,25 @@ def place(d, left, row):
     return None
 
 
-def dango_green(d, k):
+def dango_green(d, board, k):
     """Whether dango k (1 = top of the ten column) has gone, leaving its empty place."""
-    return place(d, 16, k - 1) == "empty"
+    return place(d, board, 16, k - 1) == "empty"
 
 
-def tens(d):
-    return [place(d, 16, row) for row in range(10)]
+def tens(d, board):
+    return [place(d, board, 16, row) for row in range(10)]
 
 
-def yellow_places(d):
+def yellow_places(d, board):
     """How many places of the ones column show a yellow dango."""
-    return sum(place(d, 64, row) == "yellow" for row in range(10))
+    return sum(place(d, board, 64, row) == "yellow" for row in range(10))
 
 
-def reward_window(d, which):
-    for w in d.windows(which):
-        if d._safe(lambda: w.get_attributes().map_state) == 2:
-            return w
-    return None
+def board_shown(d, tree):
+    """The dango board at its place (its frame at 63,29), its client area as the tree has it."""
+    board = wait_for("the dango board", lambda: tree.shows(BOARD), 5)
+    check(board == BOARD.layout, f"the board's client area at {board}, not {BOARD.layout}")
+    return board
 
 
 # --- scenarios -----------------------------------------------------------------------------
@@ -171,13 +232,16 @@ def startup(d, program, shots):
     if shots:
         d.save(os.path.join(shots, "startup.png"))
     check(d.edges_green(), "the backdrop is not green along every edge")
-    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
-          f"the backdrop covers {d.client_rect(BACKDROP)}")
-    check(d.frame_position(MAIN) == (180, 29), f"main window frame at {d.frame_position(MAIN)}")
-    check(d.client_rect(MAIN)[2:] == (309, 412), f"main window size {d.client_rect(MAIN)[2:]}")
-    check(d.frame_position(CHOOSER) == (497, 260), f"chooser frame at {d.frame_position(CHOOSER)}")
-    check(d.client_rect(CHOOSER)[2:] == (104, 180), "chooser size")
-    check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+    check(tree.shows(BACKDROP) == (0, 0, d.width, d.height),
+          f"the backdrop covers {tree.shows(BACKDROP)}")
+    one_window(d)
+    chooser = tree.shows(CHOOSER)
+    check(chooser == CHOOSER.layout, f"the chooser's client area at {chooser}")
+    check(d.caption_seen(chooser) == "inactive",
+          f"the chooser's caption shows {d.caption_seen(chooser)}, not inactive")
+    check(frame_whole(d, MAIN.layout) and frame_whole(d, chooser),
+          "the frames of the main window and the chooser do not show whole")
+    check(keyboard_seen(d, MAIN, tree), f"the keyboard is not in the main window: {seen(d, tree)}")
     # What a screen reader can say: the problem, the buttons, the counters and their names.
     names = set(tree.names())
     for name in ["－", "＝", "もんだい", "おしまい", "わかんない", "まだわかんない", "やったかず",
@@ -188,79 +252,75 @@ def startup(d, program, shots):
 
 
 def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
-    """Many starts on a busy machine: the keyboard, the backdrop and one problem every time."""
+    """Many starts on a busy machine: the keyboard, the backdrop and one problem every time,
+    as the screen shows them (no accessibility tree, which would add its own load)."""
     failures = []
     with Load(4):
         for i in range(starts):
             with Desktop(session=session) as d:
                 d.start(program, accessible=False)
                 try:
-                    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 30)
+                    wait_for("the pattern chooser",
+                             lambda: d.caption_seen(CHOOSER.layout) is not None, 30,
+                             report=lambda: seen(d))
                     shown_in_time(f"start {i + 1}", "the first problem",
                                   lambda: problem_shown(d), lambda: problem_held(d),
                                   lambda: f"white in the figure: on the screen "
                                           f"{figures_white(d):.2f}, in the window "
                                           f"{figures_white(d, held=True):.2f}", 20,
-                                  lambda: d.repaint(MAIN))
-                    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+                                  d.repaint)
+                    wait_keyboard(d, None, MAIN, 10)
                     for away in keyboard_kept(d, MAIN):
                         print(f"start {i + 1}: {away}; the program took it back")
                     check(counters_alike(d), "the counters differ: a second problem at start")
-                    check(d.keyboard_in(MAIN), f"the active window is {d.active_title()}")
-                    # Where a bar stays over the backdrop, the program maps the backdrop
-                    # again over the bars, once: it is away for a moment.
-                    def covering():
-                        return (d.viewable(BACKDROP) and
-                                d.client_rect(BACKDROP) == (0, 0, d.width, d.height))
-                    try:
-                        wait_for("the backdrop over the screen", covering, 5)
-                    except Failure:
-                        raise Failure("the backdrop is not mapped" if not d.viewable(BACKDROP)
-                                      else f"the backdrop covers {d.client_rect(BACKDROP)}"
-                                      ) from None
+                    check(keyboard_seen(d, MAIN), "the keyboard is not in the main window")
+                    # The one window covers the screen, whatever bars the desktop has.
+                    wait_for("the program's window over the screen",
+                             lambda: d.program_mapped() and
+                             d.program_rect() == (0, 0, d.width, d.height), 5,
+                             report=lambda: f"it covers {d.program_rect()}")
+                    one_window(d)
                     # On a busy machine the backdrop's pixels may reach every edge a moment
                     # after its size, but not later than this: the program paints the
-                    # backdrop again once it is full screen, for a compositor that lost its
+                    # screen again once it is full screen, for a compositor that lost its
                     # first picture.
                     shown_in_time(f"start {i + 1}", "green along every edge", d.edges_green,
-                                  lambda: d.window_edges_green(BACKDROP),
-                                  lambda: d.edges_report(BACKDROP), 15,
-                                  lambda: d.repaint(BACKDROP), late_fails=True)
+                                  d.window_edges_green, d.edges_report, 15, d.repaint,
+                                  late_fails=True)
                     check(problem_shown(d), "no problem shows")
-                    # And still there once the backdrop is: it may be mapped again late.
+                    # And still there once the screen is green.
                     for away in keyboard_kept(d, MAIN, watch=1.0):
                         print(f"start {i + 1}: {away}, later; the program took it back")
                 except Failure as e:
-                    failures.append(f"start {i + 1}: {e} (shown bottom to top: {d.stacking()}; "
-                                    f"{d.window_manager_view()})")
+                    failures.append(f"start {i + 1}: {e} ({seen(d)})")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
 
 
-def keyboard_kept(d, title, watch=3.0, back_within=0.75, moves=2):
-    """Watches the keyboard in a window for `watch` seconds after the last time it left.
-    A window manager may give it to another window unasked, late after mapping that window:
-    the program takes it back, after the moment a click's press would take to follow. Each
-    time it left is said; it fails where the keyboard does not come back within `back_within`
-    seconds, or leaves more than `moves` times."""
+def keyboard_kept(d, drill, tree=None, watch=3.0, back_within=0.75, moves=2):
+    """Watches the keyboard in a drill window for `watch` seconds after the last time it
+    left. A window manager may give it to another window unasked, late after mapping the
+    program's: the program takes it back, after the moment a click's press would take to
+    follow. Each time it left is said; it fails where the keyboard does not come back within
+    `back_within` seconds, or leaves more than `moves` times."""
     said = []
     deadline = time.monotonic() + watch
     while time.monotonic() < deadline:
-        if not d.keyboard_in(title):
-            where = f"{d.focus_title()} (active: {d.active_title()})"
+        if not keyboard_seen(d, drill, tree):
+            where = seen(d, tree)
             left = time.monotonic()
             check(len(said) < moves,
-                  f"the keyboard left {title} again, to {where}, after {'; '.join(said)}")
+                  f"the keyboard left {drill} again ({where}), after {'; '.join(said)}")
             try:
-                wait_for(f"the keyboard back in {title}", lambda: d.keyboard_in(title),
+                wait_for(f"the keyboard back in {drill}", lambda: keyboard_seen(d, drill, tree),
                          back_within, interval=0.01)
             except Failure:
-                raise Failure(f"the keyboard went to {where} and stayed there "
-                              f"{back_within} s") from None
-            said.append(f"the keyboard was in {where} for "
-                        f"{1000 * (time.monotonic() - left):.0f} ms")
+                raise Failure(f"the keyboard left {drill} and stayed away {back_within} s: "
+                              f"{where}") from None
+            said.append(f"the keyboard was away from {drill} for "
+                        f"{1000 * (time.monotonic() - left):.0f} ms ({where})")
             deadline = time.monotonic() + watch
         time.sleep(0.02)
     return said
@@ -322,18 +382,19 @@ def high_dpi(d, program, shots):
     """At 192 dpi every window is twice its size at twice its place, the backdrop still covers
     the screen, and a typed answer is judged."""
     d.set_dpi(192)
-    tree = start_drill(d, program)
+    tree = start_drill(d, program, scale=2)
     if shots:
         d.save(os.path.join(shots, "high-dpi.png"))
     wait_for("green along every edge", d.edges_green, 5)
-    check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
-          f"the backdrop covers {d.client_rect(BACKDROP)}")
-    check(d.frame_position(MAIN) == (360, 58), f"main window frame at {d.frame_position(MAIN)}")
-    check(d.client_rect(MAIN)[2:] == (618, 824), f"main window size {d.client_rect(MAIN)[2:]}")
-    check(d.frame_position(CHOOSER) == (994, 520),
-          f"chooser frame at {d.frame_position(CHOOSER)}")
-    check(d.client_rect(CHOOSER)[2:] == (208, 360), f"chooser size {d.client_rect(CHOOSER)[2:]}")
-    check(d.keyboard_in(MAIN), f"the keyboard is in {d.focus_title()}")
+    check(tree.shows(BACKDROP) == in_tree(d, tree, (0, 0, d.width, d.height)),
+          f"the backdrop covers {tree.shows(BACKDROP)}")
+    chooser = scaled(CHOOSER.layout, 2)
+    check(tree.shows(CHOOSER) == in_tree(d, tree, chooser),
+          f"the chooser's client area at {tree.shows(CHOOSER)} in the tree")
+    check(d.caption_seen(chooser, 2) == "inactive",
+          f"the chooser's caption shows {d.caption_seen(chooser, 2)}, not inactive")
+    one_window(d)
+    check(keyboard_seen(d, MAIN, tree), f"the keyboard is not in the main window: {seen(d, tree)}")
     m, s = problem(tree)
     d.type(str(m - s))
     wait_for("the answer judged right", lambda: tree.field("やったかず") == "1", 5)
@@ -345,21 +406,23 @@ def wrong_answers(d, program, shots):
     m, s = problem(tree)
     d.type("0")  # never right: every difference is 1 to 9
     wait_feedback(tree, REPROACHES[0])
-    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
-    check(d.frame_position(BOARD) == (63, 29), f"board frame at {d.frame_position(BOARD)}")
-    check(d.client_rect(BOARD)[2:] == (109, 412), "board size")
-    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
-    check(tens(d) == ["blue"] * 10, f"the ten column shows {tens(d)}")
-    check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
+    board = board_shown(d, tree)
+    wait_keyboard(d, tree, BOARD)
+    wait_for("the board's caption drawn active, the main window's not",
+             lambda: d.caption_seen(board) == "active" and
+             d.caption_seen(MAIN.layout) == "inactive", 3, report=lambda: seen(d, tree))
+    check(tens(d, board) == ["blue"] * 10, f"the ten column shows {tens(d, board)}")
+    check(yellow_places(d, board) == m - 10, f"{yellow_places(d, board)} yellow dango for {m}")
     d.type("0")  # typed on the board: it passes digits on to the drill
     wait_feedback(tree, REPROACHES[1])
-    wait_for("dango 1 taken away", lambda: dango_green(d, 1), 3)
+    wait_for("dango 1 taken away", lambda: dango_green(d, board, 1), 3)
     d.type("0")
     wait_feedback(tree, REPROACHES[2])
-    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * (s + 2) + 10)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, board, s), 0.75 * (s + 2) + 10)
     if shots:
         d.save(os.path.join(shots, "wrong-answers.png"))
-    check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
+    check(tens(d, board) == ["empty"] * s + ["blue"] * (10 - s),
+          f"the ten column shows {tens(d, board)}")
     d.type("0")
     wait_feedback(tree, REPROACHES[2])
     # A right answer still counts, though not as a first-try success.
@@ -370,22 +433,24 @@ def wrong_answers(d, program, shots):
 
 def hints(d, program, shots):
     tree = start_drill(d, program)
+    main = tree.where(MAIN)
     m, s = problem(tree)
-    d.click_in(MAIN, *HINT_BUTTON)
-    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
-    check(yellow_places(d) == m - 10, f"{yellow_places(d)} yellow dango for {m}")
-    d.click_in(MAIN, *MORE_HINT_BUTTON)
-    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 10)
-    check(tens(d) == ["empty"] * s + ["blue"] * (10 - s), f"the ten column shows {tens(d)}")
+    d.click_at(main, *HINT_BUTTON)
+    board = board_shown(d, tree)
+    check(yellow_places(d, board) == m - 10, f"{yellow_places(d, board)} yellow dango for {m}")
+    d.click_at(main, *MORE_HINT_BUTTON)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, board, s), 0.75 * s + 10)
+    check(tens(d, board) == ["empty"] * s + ["blue"] * (10 - s),
+          f"the ten column shows {tens(d, board)}")
     if shots:
         d.save(os.path.join(shots, "hints.png"))
     # "わかんない" again brings every dango back.
-    d.click_in(MAIN, *HINT_BUTTON)
-    wait_for("all dango back", lambda: tens(d) == ["blue"] * 10, 3)
-    # The window manager's close button on the board only hides it.
-    d.close_window(BOARD)
-    wait_for("the board hidden", lambda: not d.viewable(BOARD), 5)
-    check(d.alive(), "closing the board ended the program")
+    d.click_at(main, *HINT_BUTTON)
+    wait_for("all dango back", lambda: tens(d, board) == ["blue"] * 10, 3)
+    # The main window's buttons leave the keyboard in the main window, the board beside it.
+    wait_keyboard(d, tree, MAIN, 3)
+    check(tree.shows(BOARD) == board, "the board went away")
+    check(d.alive(), "the program ended")
 
 
 def ten_in_a_row(d, program, shots):
@@ -394,15 +459,19 @@ def ten_in_a_row(d, program, shots):
         p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
         d.type(str(p[0] - p[1]))
         wait_praise(tree, i + 1)
-    wait_for("the rosette window", lambda: reward_window(d, ROSETTE), 5)
+    rosette = wait_for("the rosette window", lambda: tree.shows(ROSETTE), 5)
     shown = time.monotonic()
-    check(d.frame_position(ROSETTE) == (6, 255), f"rosette window at {d.frame_position(ROSETTE)}")
-    wait_for("the keyboard in the rosette window", lambda: d.keyboard_in(ROSETTE), 3)
+    check(rosette == ROSETTE.layout, f"the rosette window's client area at {rosette}")
+    wait_keyboard(d, tree, ROSETTE, 3)
+    # Its frame whole over the main window's left edge: in front of it.
+    wait_for("the rosette window in front, drawn active",
+             lambda: frame_whole(d, rosette) and d.caption_seen(rosette) == "active", 3,
+             report=lambda: seen(d, tree))
     if shots:
         d.save(os.path.join(shots, "ten-in-a-row.png"))
-    wait_for("the rosette window to close itself", lambda: not reward_window(d, ROSETTE), 8)
+    wait_for("the rosette window to close itself", lambda: not tree.shows(ROSETTE), 8)
     up = time.monotonic() - shown
-    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+    wait_keyboard(d, tree, MAIN, 3)
     p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
     d.type(str(p[0] - p[1]))
     wait_praise(tree, 11)
@@ -411,36 +480,67 @@ def ten_in_a_row(d, program, shots):
 
 def bad_count(d, program, shots):
     tree = start_drill(d, program)
-    d.click_in(MAIN, *FIRST_TRY_BOX)
+    main = tree.where(MAIN)
+    d.click_at(main, *FIRST_TRY_BOX)
     d.key("a", ["Control_L"])
     d.type("x")
     wait_for("x in the box", lambda: tree.field("すぐできたかず") == "x", 3)
     m, s = problem(tree)
-    d.click_in(MAIN, *KEYS[str(m - s)])
+    d.click_at(main, *KEYS[str(m - s)])
     message = "「x」は整数ではありません。"
     wait_for("the error box", lambda: tree.find(message), 5)
     if shots:
         d.save(os.path.join(shots, "bad-count.png"))
     d.key("Return")
     wait_for("the error box closed", lambda: not tree.find(message), 5)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+    wait_keyboard(d, tree, MAIN)
     d.type("0")
     wait_feedback(tree, REPROACHES[0])
     check(d.alive(), "the program ended")
 
 
 def minimized(d, program, shots):
-    start_drill(d, program)
-    d.minimize(MAIN)
-    wait_for("the drill minimized", lambda: not d.viewable(MAIN), 5)
-    d.click(1000, 900)  # on the green backdrop
-    wait_for("the drill back", lambda: d.viewable(MAIN), 5)
-    # The window manager may animate the restore: wait for the window to come to rest.
-    wait_for("the drill at its place", lambda: d.frame_position(MAIN) == (180, 29), 5)
-    # The backdrop's activation leaves the chooser in front and active.
-    wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-    if shots:
-        d.save(os.path.join(shots, "minimized.png"))
+    """The one window minimized, as the window manager's button does, comes back from the
+    task bar and from a second launch: the drill shows again, green to every edge, with the
+    keyboard in the main window."""
+    tree = start_drill(d, program)
+    for back in ("the task bar", "a second launch"):
+        d.minimize()
+        wait_for("the drill minimized", lambda: not drill_shows(d), 5,
+                 report=lambda: seen(d, tree))
+        if back == "the task bar":
+            d.activate()
+        else:
+            launch_again(d, program)
+        wait_for(f"the drill back from {back}", lambda: drill_shows(d), 5,
+                 report=lambda: seen(d, tree))
+        main_with_keyboard(d, tree)
+        wait_green(d)
+        one_window(d)
+        if shots:
+            d.save(os.path.join(shots, f"minimized-{back.split()[-1]}.png"))
+
+
+def drill_shows(d):
+    """Whether the program's window is mapped and not minimized, and the screen shows the main
+    window's frame at its place."""
+    return (d.program_mapped() and not d.program_iconic() and
+            d.caption_seen(MAIN.layout) is not None)
+
+
+def launch_again(d, program):
+    """A second launch, which brings the running drill to the front and ends."""
+    first = d.program
+    second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        code = second.wait(15)
+    except subprocess.TimeoutExpired:
+        second.kill()
+        second.wait()
+        raise Failure("the second launch did not end")
+    check(code == 0, f"the second launch ended with status {code}")
+    check(first.poll() is None, "the first drill ended")
 
 
 def hundredth(d, program, shots):
@@ -449,44 +549,48 @@ def hundredth(d, program, shots):
     m, s = problem(tree)
     d.type(str(m - s))
     wait_for("the hundredth window", lambda: tree.find("100だいもできてりっぱだよ"), 5)
-    wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(HUNDREDTH), 3)
+    reward = wait_for("the hundredth window shown", lambda: tree.shows(HUNDREDTH), 3)
+    check(reward == HUNDREDTH.layout, f"the hundredth window's client area at {reward}")
+    wait_keyboard(d, tree, HUNDREDTH, 3)
+    # Its frame whole over the main window: in front of it.
+    wait_for("the hundredth window in front, drawn active",
+             lambda: frame_whole(d, reward) and d.caption_seen(reward) == "active", 3,
+             report=lambda: seen(d, tree))
     if shots:
         d.save(os.path.join(shots, "hundredth.png"))
-    d.close_window(HUNDREDTH)
-    d.close_window(HUNDREDTH)
-    # A refused close leaves nothing to wait for: the window must stay a while.
-    stays("the hundredth window", lambda: reward_window(d, HUNDREDTH) is not None, 1.0)
-    d.click(*[a + b for a, b in zip(d.client_rect(HUNDREDTH)[:2], (80, 372))])  # もっとやりたい
-    wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
-    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+    # It waits for its own buttons: nothing to wait for, so it must stay a while.
+    stays("the hundredth window", lambda: tree.shows(HUNDREDTH) is not None, 1.0)
+    d.click_at(reward, 80, 372)  # もっとやりたい
+    wait_for("the hundredth window gone", lambda: not tree.shows(HUNDREDTH), 5)
+    wait_keyboard(d, tree, MAIN, 3)
 
 
 def companion(d, program, shots):
     """The companion's count starts at 296 (a test-only build): it pops up seconds later."""
     d.env["POMURIKA_CHEER_TICKS"] = "296"
     tree = start_drill(d, program)
-    wait_for("the companion", lambda: reward_window(d, COMPANION), 15)
+    place = wait_for("the companion", lambda: tree.shows(COMPANION), 15)
     shown = time.monotonic()
-    check(d.frame_position(COMPANION) == (481, -2),
-          f"the companion at {d.frame_position(COMPANION)}")
-    # The accessibility tree hears of the new window a moment after the window system.
+    check(place == COMPANION.layout, f"the companion's client area at {place}")
     wait_for("the greeting", lambda: tree.find(" やあ！ ") is not None, 3)
-    wait_for("the keyboard in the companion", lambda: d.keyboard_in(COMPANION), 3)
+    wait_keyboard(d, tree, COMPANION, 3)
+    wait_for("the companion drawn active", lambda: d.caption_seen(place) == "active", 3,
+             report=lambda: seen(d, tree))
     if shots:
         d.save(os.path.join(shots, "companion.png"))
     m, s = problem(tree)
     d.type(str(m - s))  # typed while the companion is up: it reaches the drill
     wait_praise(tree, 1, 3)
-    wait_for("the companion gone", lambda: not reward_window(d, COMPANION), 6)
+    wait_for("the companion gone", lambda: not tree.shows(COMPANION), 6)
     up = time.monotonic() - shown
-    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 3)
+    wait_keyboard(d, tree, MAIN, 3)
     print(f"the companion stayed {up:.2f} s")
 
 
 def patterns(d, program, shots):
     """A thumbnail tiles the backdrop behind the windows: apples down to row 769."""
     tree = start_drill(d, program)
-    left, top, _, _ = d.client_rect(CHOOSER)
+    left, top, _, _ = tree.where(CHOOSER)
     d.click(left + 8 + 12, top + 40 + 12)  # the apple thumbnail
     apple = SHEET[206:276, 214:284]
     # Right of the chooser no window covers the backdrop.
@@ -501,7 +605,8 @@ def patterns(d, program, shots):
         d.save(os.path.join(shots, "patterns.png"))
     # The drill goes on over its wallpaper.
     m, s = problem(tree)
-    d.click_in(MAIN, 150, 390)  # the main window takes the keyboard back
+    d.click_at(tree.where(MAIN), 150, 390)  # the main window takes the keyboard back
+    wait_keyboard(d, tree, MAIN, 3)
     d.type(str(m - s))
     wait_praise(tree, 1)
     check(tiled(), "the apples changed after a paint of the main window")
@@ -515,25 +620,27 @@ def screen_grows(d_unused, program, shots):
         with Desktop(1280, 1024, window_manager=session is not None, session=session,
                      framebuffer=(1600, 1200)) as d:
             d.start(program, accessible=False)
-            wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
+            at_places = lambda: (d.caption_seen(MAIN.layout) is not None and
+                                 d.caption_seen(CHOOSER.layout) is not None)
+            wait_for("the pattern chooser", lambda: d.caption_seen(CHOOSER.layout), 20,
+                     report=lambda: seen(d))
             wait_for("the first problem", lambda: problem_shown(d), 10)
             wait_for("green along every edge", d.edges_green, 5)
             d.resize_screen(1600, 1200)
             try:
-                wait_for("green to the new edges", d.edges_green, 5)
-                wait_for("the backdrop over the new screen",
-                         lambda: d.client_rect(BACKDROP) == (0, 0, 1600, 1200), 5)
-                # What the window manager does to the windows comes after the new size.
-                stays("the drill and the chooser at their places",
-                      lambda: near(d.frame_position(MAIN), (180, 29)) and
-                      near(d.frame_position(CHOOSER), (497, 260)), 1.0)
+                wait_for("green to the new edges", d.edges_green, 5,
+                         report=d.edges_report)
+                wait_for("the program's window over the new screen",
+                         lambda: d.program_rect() == (0, 0, 1600, 1200), 5,
+                         report=lambda: f"it covers {d.program_rect()}")
+                # What the window manager does to the window comes after the new size.
+                stays("the drill and the chooser at their places", at_places, 1.0)
+                one_window(d)
             finally:
                 if shots:
                     d.save(os.path.join(shots, f"grown-{session or 'bare'}.png"))
 
 
-# The one file that a wrong answer's sound writes: libcanberra's lookup cache of sound-theme
-# files, shared by every program of the user's that plays theme sounds.
 SOUND_CACHE = "/event-sound-cache.tdb."
 
 
@@ -548,9 +655,9 @@ def no_files_no_network(d, program, shots):
     wait_feedback(tree, REPROACHES[0])
     d.type(str(m - s))
     wait_praise(tree, 1)
-    left, top, _, _ = d.client_rect(CHOOSER)
+    left, top, _, _ = tree.where(CHOOSER)
     d.click(left + 20, top + 20)  # a pattern
-    d.click_in(MAIN, *END_BUTTON)
+    d.click_at(tree.where(MAIN), *END_BUTTON)
     # Traced, the program takes its time on a busy machine.
     check(d.wait_ended(30) == 0, "the program did not end")
     with open(log) as f:
@@ -574,24 +681,28 @@ def no_session_bus(d, program, shots):
     runs as with one, and only its end button ends it."""
     check(not os.path.exists(os.path.join(d.env["XDG_RUNTIME_DIR"], "bus")),
           "the runtime folder has a bus")
-    # The accessibility tree needs the session bus, so the windows tell how the start went.
+    # The accessibility tree needs the session bus, so the screen tells how the start went.
     d.start(program, accessible=False, without=("DBUS_SESSION_BUS_ADDRESS",))
-    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
-    stays("the drill", lambda: d.alive() and d.viewable(MAIN), 2)
-    d.click_in(MAIN, *END_BUTTON)
+    wait_for("the pattern chooser", lambda: d.caption_seen(CHOOSER.layout), 20,
+             report=lambda: seen(d))
+    wait_keyboard(d, None, MAIN, 10)
+    one_window(d)
+    stays("the drill", lambda: d.alive() and d.caption_seen(MAIN.layout) == "active", 2)
+    d.click_at(MAIN.layout, *END_BUTTON)
     check(d.wait_ended(10) == 0, "おしまい did not end the program with status 0")
 
 
 def end(d, program, shots):
-    start_drill(d, program)
-    d.click_in(MAIN, *END_BUTTON)
+    tree = start_drill(d, program)
+    d.click_at(tree.where(MAIN), *END_BUTTON)
     check(d.wait_ended(10) == 0, "おしまい did not end the program with status 0")
 
 
 def close_main(d, program, shots):
+    """The window manager's close button on the one window closes the main window: the
+    program ends."""
     start_drill(d, program)
-    d.close_window(MAIN)
+    d.close_window()
     check(d.wait_ended(10) == 0, "closing the main window did not end the program")
 
 
@@ -611,30 +722,31 @@ def answer(tree):
 def answer_written(d):
     """Whether the answer place shows a yellow digit, read from the screen: quicker than the
     tree, for windows that go by themselves."""
-    left, top, _, _ = d.client_rect(MAIN)
+    left, top, _, _ = MAIN.layout
     return d.share(d.shot(left + 198, top + 27, 30, 37), (255, 255, 0)) > 0.02
 
 
 def praise_shown(d):
-    left, top, _, _ = d.client_rect(MAIN)
+    left, top, _, _ = MAIN.layout
     region = lambda x, y, w, h: d.shot(left + x, top + y, w, h)
     return (d.share(region(26, 72, 101, 19), (255, 255, 255)) > 0.05 and
             d.share(region(8, 72, 18, 19), (255, 255, 255)) == 0.0)
 
 
-def typed_in(d, title, text):
+def typed_in(d, tree, drill, text):
     """Types while a window has the keyboard; the keyboard still there once the keys are in
     tells that they went to that window."""
-    check(d.keyboard_in(title), f"the keyboard is in {d.focus_title()!r}, not in {title!r}")
+    check(d.keyboard_in(tree, drill), f"the keyboard is not in {drill}: {seen(d, tree)}")
     d.type(text)
-    check(d.keyboard_in(title), f"the keyboard left {title!r} while typing {text!r}")
+    check(d.keyboard_in(tree, drill), f"the keyboard left {drill} while typing {text!r}: "
+                                      f"{seen(d, tree)}")
 
 
-def cleared_in(d, title):
+def cleared_in(d, tree, drill):
     """"." typed in a window empties the answer place that a judgement wrote."""
     wait_for("a judged digit in the answer place", lambda: answer_written(d), 5)
-    typed_in(d, title, ".")
-    wait_for(f"the answer place emptied by '.' typed in {title!r}",
+    typed_in(d, tree, drill, ".")
+    wait_for(f"the answer place emptied by '.' typed in {drill}",
              lambda: not answer_written(d), 3)
 
 
@@ -652,37 +764,38 @@ def input_method(d, program, shots):
     d.env["POMURIKA_CHEER_TICKS"] = "288"
     tree = start_drill(d, program)
     check(ime.typing_through_ibus(d.program.pid), "the program has not loaded Qt's ibus module")
-    check(not reward_window(d, COMPANION), "the companion came before the drill was set up")
-    d.click_in(MAIN, *BUTTON_MODE)
+    check(not tree.shows(COMPANION), "the companion came before the drill was set up")
+    main = tree.where(MAIN)
+    d.click_at(main, *BUTTON_MODE)
     radio = lambda: tree.find("ボタン", role="radio button")
     wait_for("ボタン chosen", lambda: radio() and radio().get_state_set().contains(
         tree.Atspi.StateType.CHECKED), 5)
     m, s = problem(tree)
 
     # The companion: a right answer, then "." rubs it out.
-    wait_for("the companion", lambda: reward_window(d, COMPANION), 30)
-    wait_for("the keyboard in the companion", lambda: d.keyboard_in(COMPANION), 3)
-    typed_in(d, COMPANION, str(m - s))
+    wait_for("the companion", lambda: tree.shows(COMPANION), 30)
+    wait_keyboard(d, tree, COMPANION, 3)
+    typed_in(d, tree, COMPANION, str(m - s))
     wait_for("the praise", lambda: praise_shown(d), 3)
-    cleared_in(d, COMPANION)
+    cleared_in(d, tree, COMPANION)
     check(tree.field("すぐできたかず") == "1", "first-try count after the companion's answer")
     if shots:
         d.save(os.path.join(shots, "input-method-companion.png"))
-    wait_for("the companion gone", lambda: not reward_window(d, COMPANION), 6)
-    wait_for("the keyboard back in the drill", lambda: d.keyboard_in(MAIN), 5)
+    wait_for("the companion gone", lambda: not tree.shows(COMPANION), 6)
+    wait_keyboard(d, tree, MAIN, 5)
 
     # The main window and the board: wrong digits and "." in each.
-    typed_in(d, MAIN, "0")
+    typed_in(d, tree, MAIN, "0")
     wait_feedback(tree, REPROACHES[0])
-    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
-    cleared_in(d, BOARD)
-    typed_in(d, BOARD, "0")
+    wait_keyboard(d, tree, BOARD, 5)
+    cleared_in(d, tree, BOARD)
+    typed_in(d, tree, BOARD, "0")
     wait_feedback(tree, REPROACHES[1])
     check(answer(tree) == "0", f"the answer place shows {answer(tree)!r}")
-    d.click_in(MAIN, 150, 390)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
-    cleared_in(d, MAIN)
-    typed_in(d, MAIN, str(m - s))
+    d.click_at(main, 150, 390)
+    wait_keyboard(d, tree, MAIN, 5)
+    cleared_in(d, tree, MAIN)
+    typed_in(d, tree, MAIN, str(m - s))
     wait_feedback(tree, PRAISE)
     check(answer(tree) == str(m - s), f"the answer place shows {answer(tree)!r}")
 
@@ -691,29 +804,29 @@ def input_method(d, program, shots):
     for box, name, digit in ((DONE_BOX, "やったかず", (m - s) % 9 + 1),
                              (FIRST_TRY_BOX, "すぐできたかず", (m - s + 1) % 9 + 1)):
         digit = str(digit)
-        d.click_in(MAIN, *box)
+        d.click_at(main, *box)
         d.key("a", ["Control_L"])
-        typed_in(d, MAIN, digit)
+        typed_in(d, tree, MAIN, digit)
         wait_for(f"{digit} in {name}", lambda: tree.field(name) == digit, 5)
         wait_for(f"{digit} judged", lambda: answer(tree) == digit, 5)
 
     # Ten right answers in a row bring the rosette window, where "." and a digit are typed.
     for i in range(10):
-        d.click_in(MAIN, *PROBLEM_BUTTON)
+        d.click_at(main, *PROBLEM_BUTTON)
         m, s = wait_for("a new problem", lambda: feedback(tree) is None and problem(tree), 5)
-        typed_in(d, MAIN, str(m - s))
+        typed_in(d, tree, MAIN, str(m - s))
         wait_feedback(tree, PRAISE)
-    wait_for("the rosette window", lambda: reward_window(d, ROSETTE), 5)
-    wait_for("the keyboard in the rosette window", lambda: d.keyboard_in(ROSETTE), 3)
-    cleared_in(d, ROSETTE)
-    typed_in(d, ROSETTE, str(m - s))
+    wait_for("the rosette window", lambda: tree.shows(ROSETTE), 5)
+    wait_keyboard(d, tree, ROSETTE, 3)
+    cleared_in(d, tree, ROSETTE)
+    typed_in(d, tree, ROSETTE, str(m - s))
     # The judge alone writes the answer place.
     wait_for("the digit judged again", lambda: answer(tree) == str(m - s), 5)
     if shots:
         d.save(os.path.join(shots, "input-method-rosette.png"))
-    wait_for("the rosette window to close itself", lambda: not reward_window(d, ROSETTE), 8)
+    wait_for("the rosette window to close itself", lambda: not tree.shows(ROSETTE), 8)
 
-    d.click_in(MAIN, *END_BUTTON)
+    d.click_at(main, *END_BUTTON)
     check(d.wait_ended(10) == 0, "おしまい did not end the program")
     check(method.engine() == ime.ENGINE, f"ibus's engine is {method.engine()!r} at the end")
     method.hiragana_on(entry)
@@ -727,85 +840,47 @@ def input_method(d, program, shots):
 BACKDROP_SPOT = (1000, 900)  # a point of the backdrop that no window of the program covers
 
 
-def near(position, expected, tolerance=3):
-    return all(abs(a - b) <= tolerance for a, b in zip(position, expected))
-
-
-def keyboard_stays_in(d, title, hold=1.0, timeout=10):
+def keyboard_stays_in(d, tree, drill, hold=1.0, timeout=10):
     """Waits for the keyboard to be in a window and stay there for a while: GNOME Shell and
-    KWin activate the full-screen backdrop once more some time after mapping it (the program
-    hands the keyboard straight back), and a key typed just then would go to the backdrop."""
+    KWin may activate another of their own windows some time after mapping the program's
+    (the program takes the keyboard back), and a key typed just then would go astray."""
     since = [None]
 
     def held():
-        if not d.keyboard_in(title):
+        if not d.keyboard_in(tree, drill):
             since[0] = None
             return False
         since[0] = since[0] or time.monotonic()
         return time.monotonic() - since[0] >= hold
-    wait_for(f"the keyboard to stay in {title}", held, timeout)
-
-
-def in_sight(d, w, share=0.9):
-    """Whether the screen shows a window as the window holds it (but for a window manager's
-    shading at its edges)."""
-    own = d.window_image(w)
-    if own is None:
-        return False
-    x, y, width, height = d.rect_of(w)
-    return alike(d.shot(x, y, width, height), own) >= share
+    wait_for(f"the keyboard to stay in {drill}", held, timeout, report=lambda: seen(d, tree))
 
 
 def alike(shown, own):
-    """The share of pixels that show as the window holds them, give or take the shading that
-    a compositing window manager lays along a window's edges."""
+    """The share of pixels that show as before, give or take the shading that a compositing
+    window manager lays along a window's edges."""
     close = np.abs(shown.astype(int) - own.astype(int)).max(axis=-1) <= 24
     return float(close[8:-8, 8:-8].mean())
 
 
-def panel_rows(d):
-    """How many rows at the top of the screen are not the backdrop's green: Weston keeps its
-    panel in front of a full-screen window while another window is active."""
-    column = d.shot(0, 0, 1, d.height // 4)[:, 0]
-    rows = 0
-    while rows < len(column) and not d.greenish(column[rows]):
-        rows += 1
-    return rows
-
-
 def edges_green(d):
-    """Green along the edges; on Weston, below its panel, whose height goes to d.panel_rows."""
-    if not d.nested:
-        return d.edges_green()
-    d.panel_rows = panel_rows(d)
-    return d.panel_rows < d.height // 4 and d.edges_green(below=d.panel_rows)
+    return d.edges_green()
 
 
 def wait_green(d, timeout=5):
     """Waits for green along every edge; a failure says what lies along each edge instead."""
-    try:
-        wait_for("green along every edge", lambda: edges_green(d), timeout)
-    except Failure as e:
-        raise Failure(f"{e}: {d.edges_report(BACKDROP)}") from None
-
-
-def activate_by_hand(d, title):
-    """Makes a window active as a person would: a task bar's request, or on Weston, which
-    grants none, a click on its title bar."""
-    if not d.nested:
-        d.activate(title)
-        return
-    x, y, _, _ = d.client_rect(title)
-    d.click(x + 30, y - d.frame_extents(title)[2] // 2)
+    wait_for("green along every edge", lambda: edges_green(d), timeout, report=d.edges_report)
 
 
 def backdrop_click(d):
-    """A click on the backdrop. On Wayland XTEST input goes to XWayland alone, past the
-    compositor: what its click-to-focus would do follows as a task bar's request."""
-    if d.wayland:
-        # The compositor focuses before the press reaches the window.
-        d.activate(BACKDROP)
+    """A click on the backdrop, where no window of the drill lies."""
     d.click(*BACKDROP_SPOT)
+
+
+def caption_click(d, rect):
+    """A click on a window's caption bar, right of its text's start: it activates the window
+    and changes nothing in it."""
+    x, y, w, _ = rect
+    d.click(x + w // 2, y - CAPTION // 2)
 
 
 def on_desktop(d, program, shots):
@@ -818,51 +893,46 @@ def on_desktop(d, program, shots):
         try:
             results[name] = fn() or "ok"
         except Failure as e:
-            results[name] = f"FAIL: {e} ({d.window_manager_view()}; shown bottom to top: "\
-                            f"{d.stacking()})"
+            results[name] = f"FAIL: {e} ({seen(d, tree)})"
             failures.append(f"{name}: {e}")
             if shots:
                 d.save(os.path.join(shots, f"{d.session}-{name}-failed.png"))
         print(f"{d.session} {name}: {results[name]}", flush=True)
 
-    # Where the keyboard went at start is the first scenario's to judge, so that a window
-    # manager that gets it wrong still shows how the rest goes.
+    # Where the keyboard went at start is the first scenario's to judge, so that a desktop
+    # that gets it wrong still shows how the rest goes.
     d.start(program)
-    wait_for("the pattern chooser", lambda: d.viewable(CHOOSER), 20)
     tree = Tree()
+    wait_for("the pattern chooser", lambda: tree.shows(CHOOSER), 20)
     check(valid(wait_for("a problem", lambda: problem(tree), 10)), "not a borrowing problem")
 
     def startup():
-        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+        main_with_keyboard(d, tree, timeout=10)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-startup.png"))
         wait_green(d)
-        check(d.client_rect(BACKDROP) == (0, 0, d.width, d.height),
-              f"the backdrop covers {d.client_rect(BACKDROP)}")
-        frame = d.frame_position(MAIN)
-        check(near(frame, (180, 29)), f"main window frame at {frame}")
-        notes = "".join(f"; {away}, taken back" for away in keyboard_kept(d, MAIN, watch=1.0))
-        wait_for("the main window in sight", lambda: in_sight(d, d.window(MAIN)), 5)
-        try:
-            wait_for("the chooser in sight", lambda: in_sight(d, d.window(CHOOSER)), 5)
-        except Failure:
-            if not d.nested:
-                raise
-            # Weston stacks the windows it maps in the order their first pictures reach it.
-            notes += "; KNOWN: the chooser behind the backdrop (Weston)"
+        check(tree.shows(BACKDROP) == (0, 0, d.width, d.height),
+              f"the backdrop covers {tree.shows(BACKDROP)}")
+        one_window(d)
+        notes = "".join(f"; {away}, taken back"
+                        for away in keyboard_kept(d, MAIN, tree, watch=1.0))
+        # The compositor shows what the program's window holds: the drill and the chooser,
+        # whole and in front of the backdrop.
+        main, chooser = tree.where(MAIN), tree.where(CHOOSER)
+        for drill, rect in ((MAIN, main), (CHOOSER, chooser)):
+            wait_for(f"{drill} in sight", lambda: d.shown_as_held(rect) and frame_whole(d, rect),
+                     5, report=lambda: seen(d, tree))
+        check(d.caption_seen(chooser) == "inactive", "the chooser's caption is not inactive")
         done, first = tree.field("やったかず"), tree.field("すぐできたかず")
         check((done, first) == ("0", "0"), f"counters {done} and {first} at start")
         # A late settling of the window manager would pose a second problem.
         p = problem(tree)
         stays("the first problem", lambda: problem(tree) == p and tree.field("やったかず") == "0",
               0.5)
-        if d.nested and d.panel_rows:
-            return (f"main window at {frame}, edges green below Weston's panel "
-                    f"({d.panel_rows} rows), counters 0 0{notes}")
-        return f"main window at {frame}, edges green, counters 0 0{notes}"
+        return f"main window at {main}, active, edges green, counters 0 0{notes}"
 
     def right_answer():
-        keyboard_stays_in(d, MAIN)
+        keyboard_stays_in(d, tree, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
         # The praise shows about a second: on a busy machine the counters tell it was judged.
@@ -875,121 +945,79 @@ def on_desktop(d, program, shots):
     def reward_after_click():
         tree.set_field("すぐできたかず", "99")
         # Still where the right answer left it: nothing may take it from the drill meanwhile.
-        check(d.keyboard_in(MAIN), f"the keyboard had gone to {d.focus_title()!r}")
-        keyboard_stays_in(d, MAIN)
+        check(d.keyboard_in(tree, MAIN), "the keyboard had left the main window")
+        keyboard_stays_in(d, tree, MAIN)
         m, s = problem(tree)
         d.type(str(m - s))
-        reward = wait_for("the hundredth window", lambda: reward_window(d, HUNDREDTH), 5)
-        wait_for("the keyboard in the hundredth window", lambda: d.keyboard_in(HUNDREDTH), 5)
-        x, y, w, h = d.rect_of(reward)
-        # What the window holds, whatever lies over it or however late a compositor draws it.
+        rect = wait_for("the hundredth window", lambda: tree.shows(HUNDREDTH), 5)
+        wait_keyboard(d, tree, HUNDREDTH, 5)
         wait_for("the hundredth window's text", lambda: tree.find("100だいもできてりっぱだよ"), 5)
-        def drawn():  # its yellow heading is there
-            image = d.window_image(reward)
-            return [image] if image is not None and d.share(image, (255, 255, 0)) > 0.002 else None
-        before = wait_for("the hundredth window drawn", drawn, 5)[0]
+
+        def drawn():  # its yellow heading shows, its frame whole over the main window
+            image = d.shot(*rect)
+            return [image] if d.share(image, (255, 255, 0)) > 0.002 and frame_whole(
+                d, rect) else None
+        before = wait_for("the hundredth window drawn in front", drawn, 5,
+                          report=lambda: seen(d, tree))[0]
+        # The backdrop's click raises the main window, keeps the reward over it and hands the
+        # keyboard to the chooser.
         backdrop_click(d)
-        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        wait_keyboard(d, tree, CHOOSER, 5)
         if shots:
             d.save(os.path.join(shots, f"{d.session}-reward-after-click.png"))
-        # On Weston it is mapped again to come to the front, and may be between the two for a
-        # moment on a busy machine: gone means not back within the wait.
-        try:
-            wait_for("the hundredth window mapped", lambda: reward_window(d, HUNDREDTH), 5)
-        except Failure:
-            raise Failure("the hundredth window is gone")
-        # In sight: as it showed before, but for a window manager's shading at its edges.
-        same = lambda: alike(d.shot(x, y, w, h), before)
-        try:
-            wait_for("the hundredth window in sight", lambda: same() > 0.9, 5)
-        except Failure:
-            if shots:
-                from PIL import Image
-                Image.fromarray(np.ascontiguousarray(before)).save(
-                    os.path.join(shots, f"{d.session}-reward-before.png"))
-            if d.nested and d.viewable(MAIN):
-                return (f"KNOWN: the hundredth window behind another (shows {same():.2f} as "
-                        "before), the chooser active (Weston)")
-            raise Failure(f"the hundredth window shows {same():.2f} as before, at {(x, y, w, h)}")
+        check(tree.shows(HUNDREDTH) == rect, "the hundredth window is gone or moved")
+        # In sight: as it showed before, but for its caption, now inactive.
+        same = lambda: alike(d.shot(*rect), before)
+        wait_for("the hundredth window in front of the main window, as before",
+                 lambda: same() > 0.9 and frame_whole(d, rect), 5,
+                 report=lambda: f"it shows {same():.2f} as before; {seen(d, tree)}")
+        wait_for("the captions: the chooser's active, the hundredth window's not",
+                 lambda: d.caption_seen(tree.where(CHOOSER)) == "active" and
+                 d.caption_seen(rect) == "inactive", 3, report=lambda: seen(d, tree))
         wait_green(d)
-        check(d.viewable(MAIN), "the main window does not show")
-        d.click(x + 80, y + 372)  # もっとやりたい
-        lost = ""
-        try:
-            wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
-        except Failure:
-            if not d.nested:
-                raise
-            # Weston brings windows to the front by mapping them again, one at a time: a click
-            # while one of them is between the two goes to what lies beneath, as a child's
-            # would, and the child clicks again.
-            lost = "; KNOWN: a click on もっとやりたい lost while Weston mapped windows again"
-            wait_for("the hundredth window in sight again", lambda: same() > 0.9, 5)
-            d.click(x + 80, y + 372)
-            wait_for("the hundredth window gone", lambda: not reward_window(d, HUNDREDTH), 5)
-        # Weston shows a window that has gone for a second more, and it takes clicks.
+        check(tree.shows(MAIN), "the main window does not show")
+        d.click_at(rect, 80, 372)  # もっとやりたい
+        wait_for("the hundredth window gone", lambda: not tree.shows(HUNDREDTH), 5)
         wait_for("the hundredth window gone from the screen", lambda: same() < 0.5, 5)
-        # The keyboard goes back to the window that had it; a child's next click comes later.
-        back = wait_for("the keyboard handed back",
-                        lambda: d.active_title() in (CHOOSER, MAIN) and d.active_title(), 5)
-        keyboard_stays_in(d, back, hold=0.5, timeout=5)
-        d.click_in(MAIN, 150, 390)
-        wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
-        if d.nested:
-            # Weston puts the backdrop over every window when it is clicked: the drill must
-            # come back over it.
-            backdrop_click(d)
-            wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-            wait_for("the drill in sight after a backdrop click",
-                     lambda: in_sight(d, d.window(MAIN)), 5)
-        return f"ok{lost}" if lost else None
-
-    def shows(title):
-        # Weston minimizes a window without unmapping it: only the screen tells.
-        w = d.window(title)
-        return d.viewable(title) and (not d.nested or in_sight(d, w, 0.5))
+        # The keyboard goes back to the window that had it before: the chooser.
+        wait_keyboard(d, tree, CHOOSER, 5)
+        keyboard_stays_in(d, tree, CHOOSER, hold=0.5, timeout=5)
+        d.click_at(tree.where(MAIN), 150, 390)
+        wait_keyboard(d, tree, MAIN, 5)
 
     def minimized():
-        if d.nested and reward_window(d, HUNDREDTH):
-            return "KNOWN: not tried, the hundredth window still shows behind another (Weston)"
-        d.minimize(MAIN)
+        d.minimize()
         try:
-            wait_for("the drill minimized", lambda: not shows(MAIN), 3)
+            wait_for("the drill minimized", lambda: not drill_shows(d), 3)
         except Failure:
-            return "the window manager does not minimize the drill"
-        backdrop_click(d)
-        wait_for("the drill back", lambda: shows(MAIN), 5)
-        wait_for("the drill at its place", lambda: near(d.frame_position(MAIN), (180, 29)), 5)
-        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
-        wait_for("the drill in sight", lambda: in_sight(d, d.window(MAIN)), 5)
+            return "KNOWN: the window manager does not minimize the drill"
+        d.activate()  # the task bar's button
+        wait_for("the drill back", lambda: drill_shows(d), 5, report=lambda: seen(d, tree))
+        main_with_keyboard(d, tree)
+        wait_for("the drill in sight", lambda: d.shown_as_held(tree.where(MAIN)), 5)
         wait_green(d)
+        one_window(d)
 
     def second_launch():
-        first = d.program
         # The drill neither active nor showing where the desktop can minimize it: the second
         # launch must bring it back.
-        activate_by_hand(d, CHOOSER)
-        wait_for("the chooser active", lambda: d.keyboard_in(CHOOSER), 5)
+        caption_click(d, tree.where(CHOOSER))
+        wait_keyboard(d, tree, CHOOSER, 5)
         if results.get("minimized") == "ok":
-            d.minimize(MAIN)
+            d.minimize()
             try:
-                wait_for("the drill minimized", lambda: not shows(MAIN), 3)
+                wait_for("the drill minimized", lambda: not drill_shows(d), 3)
             except Failure:
-                pass  # KWin minimizes the drill only now and then
-        second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            code = second.wait(15)
-        except subprocess.TimeoutExpired:
-            second.kill()
-            second.wait()
-            raise Failure("the second launch did not end")
-        check(code == 0, f"the second launch ended with status {code}")
-        check(first.poll() is None, "the first drill ended")
-        wait_for("the drill in front and active", lambda: d.keyboard_in(MAIN), 5)
-        check(len(d.windows(MAIN)) == 1, f"{len(d.windows(MAIN))} drills")
-        check(len(d.windows(BACKDROP)) == 1, "not one backdrop")
-        wait_for("the drill in sight", lambda: in_sight(d, d.window(MAIN)), 5)
+                pass  # a window manager may minimize the drill only now and then
+        launch_again(d, program)
+        wait_for("the drill back", lambda: drill_shows(d), 5, report=lambda: seen(d, tree))
+        main_with_keyboard(d, tree)
+        one_window(d)
+        apps = [a for a in range(tree.Atspi.get_desktop(0).get_child_count())
+                if tree.Atspi.get_desktop(0).get_child_at_index(a) is not None and
+                tree.Atspi.get_desktop(0).get_child_at_index(a).get_name() == "pomurika"]
+        check(len(apps) == 1, f"{len(apps)} drills in the accessibility tree")
+        wait_for("the drill in sight", lambda: d.shown_as_held(tree.where(MAIN)), 5)
 
     scenario("startup", startup)
     scenario("right_answer", right_answer)
@@ -1039,7 +1067,7 @@ def wrong_answer_heard(d, program, shots):
     d.start(program)
     tree = Tree()
     p = wait_for("a problem", lambda: problem(tree), 20)
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 10)
+    wait_keyboard(d, tree, MAIN, 10)
     delays = []
     for reproach in REPROACHES:
         played = len(sound.streams())
@@ -1053,23 +1081,11 @@ def wrong_answer_heard(d, program, shots):
     d.type(str(m - s))
     wait_praise(tree, 1)
     silent(d, "the right answer", since, played)
-    # The next problem, by itself. KWin may hand the keyboard to the chooser as the board
-    # goes: the drill is then taken to the front as a task bar does, as what follows is
-    # about the sound.
+    # The next problem, by itself: the board goes and gives the keyboard back to the main
+    # window, which had it before.
     wait_for("the next problem", lambda: feedback(tree) is None, 5)
-    wait_for("the board gone", lambda: not d.viewable(BOARD), 5)
-    seen = [d.focus_title(), time.monotonic()]
-
-    def settled():
-        now = d.focus_title()
-        if now != seen[0]:
-            seen[:] = [now, time.monotonic()]
-        return time.monotonic() - seen[1] >= 1.0
-    wait_for("the keyboard settled", settled, 10)
-    if seen[0] != MAIN:
-        print(f"the keyboard in {seen[0]!r} once the board had gone", flush=True)
-        activate_by_hand(d, MAIN)
-    keyboard_stays_in(d, MAIN)
+    wait_for("the board gone", lambda: not tree.shows(BOARD), 5)
+    keyboard_stays_in(d, tree, MAIN)
     settings = SettingsManager(d)
     settings.publish({"Net/EnableEventSounds": 0, "Net/SoundThemeName": "freedesktop"})
     played = len(sound.streams())
@@ -1087,7 +1103,7 @@ def wrong_answer_heard(d, program, shots):
     check(not others, f"sounds from others: {others}")
     check(not d.output().strip(), f"the program said: {d.output()}")
     print("heard " + ", ".join(f"{t:.2f}" for t in delays) + " s after the key")
-    d.click_in(MAIN, *END_BUTTON)
+    d.click_at(tree.where(MAIN), *END_BUTTON)
     check(d.wait_ended(10) == 0, "おしまい did not end the program")
     without_server(d, program)
 
@@ -1104,7 +1120,7 @@ def without_server(d, program):
         del d.env["PULSE_SERVER"]
     tree = Tree()
     wait_for("a problem", lambda: problem(tree), 20)
-    keyboard_stays_in(d, MAIN)
+    keyboard_stays_in(d, tree, MAIN)
     played = len(sound.streams())
     since = time.monotonic()
     d.type("0")
@@ -1126,20 +1142,22 @@ REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 TELLING = lambda m, s: 12 <= m <= 14 and 6 <= s <= 8  # a few yellow dango, a few taken away
 
 
-def frame_box(d, title):
-    """(left, top, right, bottom) of a window with its frame, on the screen."""
-    x, y, w, h = d.client_rect(title)
-    left, right, top, bottom = d.frame_extents(title)
+def frame_box(rect):
+    """(left, top, right, bottom) of a window with the frame that the program draws round it,
+    on the screen."""
+    x, y, w, h = rect
+    left = right = bottom = BORDER
+    top = BORDER + CAPTION
     return x - left, y - top, x + w + right, y + h + bottom
 
 
-def praised_with_board(d, m, s):
+def praised_with_board(d, m, s, main, board):
     """A screenshot that shows the praise with the board still beside the drill, as numpy
     pixels, or None: the next problem comes by itself a second after the praise and takes
     the board away."""
     pixels = d.shot()
-    mx, my, _, _ = d.client_rect(MAIN)
-    bx, by, _, _ = d.client_rect(BOARD)
+    mx, my, _, _ = main
+    bx, by, _, _ = board
     region = lambda x, y, w, h: pixels[my + y:my + y + h, mx + x:mx + x + w]
     tile = lambda left, row: next((name for name, t in TILES.items() if np.array_equal(
         pixels[by + ROW_TOPS[row] + 8:by + ROW_TOPS[row] + 24, bx + left + 8:bx + left + 24],
@@ -1163,28 +1181,31 @@ def screenshot(d, program, shots):
         m, s = problem(tree)
         if TELLING(m, s) or attempt == 39:
             break
-        d.click_in(MAIN, *END_BUTTON)
+        d.click_at(tree.where(MAIN), *END_BUTTON)
         check(d.wait_ended(10) == 0, "おしまい did not end the program")
         wait_for("the program gone from the accessibility tree", lambda: tree.app() is None, 10)
-    left, top, _, _ = d.client_rect(CHOOSER)
+    chooser = tree.where(CHOOSER)
+    left, top, _, _ = chooser
     d.click(left + 64 + 12, top + 104 + 12)  # the star wallpaper
-    d.click_in(MAIN, 150, 390)  # the keyboard back in the drill
-    wait_for("the keyboard in the main window", lambda: d.keyboard_in(MAIN), 5)
+    main = tree.where(MAIN)
+    d.click_at(main, 150, 390)  # the keyboard back in the drill
+    wait_keyboard(d, tree, MAIN, 5)
     m, s = problem(tree)
     d.type("0")
     wait_feedback(tree, REPROACHES[0])
-    wait_for("the dango board", lambda: d.viewable(BOARD), 5)
-    wait_for("the keyboard in the board", lambda: d.keyboard_in(BOARD), 5)
+    board = board_shown(d, tree)
+    wait_keyboard(d, tree, BOARD, 5)
     d.type("0")
     wait_feedback(tree, REPROACHES[1])
-    wait_for(f"dango {s} taken away", lambda: dango_green(d, s), 0.75 * s + 10)
+    wait_for(f"dango {s} taken away", lambda: dango_green(d, board, s), 0.75 * s + 10)
     d.type(str(m - s))
-    pixels = wait_for("the praise beside the board", lambda: praised_with_board(d, m, s),
+    pixels = wait_for("the praise beside the board",
+                      lambda: praised_with_board(d, m, s, main, board),
                       3, 0.02)[0]
     check((tree.field("やったかず"), tree.field("すぐできたかず")) == ("1", "0"),
           f"counters {tree.field('やったかず')} and {tree.field('すぐできたかず')}")
     # The windows and a margin of the backdrop around them.
-    boxes = [frame_box(d, title) for title in (BOARD, MAIN, CHOOSER)]
+    boxes = [frame_box(rect) for rect in (board, main, chooser)]
     x0, y0 = max(0, min(b[0] for b in boxes) - 24), max(0, min(b[1] for b in boxes) - 24)
     x1 = min(d.width, max(b[2] for b in boxes) + 24)
     y1 = min(d.height, max(b[3] for b in boxes) + 24)
