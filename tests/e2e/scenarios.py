@@ -195,6 +195,23 @@ def frame_whole(d, rect, share=0.9):
     return all(p >= share for p in parts)
 
 
+# --- reading the board ---------------------------------------------------------------------
+
+def read_sheet():
+    """The sprite sheet's pixels as RGB rows, top row first (an 8-bit bitmap, bottom-up)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets",
+                        "sheet.bmp")
+    data = np.fromfile(path, dtype=np.uint8)
+    table = data[54:54 + 1024].reshape(256, 4)[:, 2::-1]
+    rows = data[1078:].reshape(400, 640)[::-1]
+    return table[rows]
+
+
+SHEET = read_sheet()
+# The middle of each tile as the sheet has it: what a place on the board must show.
+TILES = {"blue": SHEET[8:24, 8:24], "yellow": SHEET[43:59, 8:24], "empty": SHEET[78:94, 8:24]}
+
+
 def place(d, board, left, row):
     x, y, _, _ = board
     patch = d.shot(x + left + 8, y + ROW_TOPS[row] + 8, 16, 16)
