@@ -1,7 +1,8 @@
 """A real desktop for the end-to-end tests: Xvfb with openbox, a session bus for the
 accessibility tree, and the program under test. Acts through XTEST as a child does (clicks,
-typed digits) and reads what shows as a parent does: screenshots, window geometry, the
-accessibility tree. Every wait is for a condition, with a timeout.
+typed digits) and reads what shows as a parent does: screenshots and the accessibility tree.
+The X server is asked only about the program's one window (whether it is mapped, where the
+keyboard focus is). Every wait is for a condition, with a timeout.
 
 Needs Debian's python3-xlib, python3-numpy, python3-gi, gir1.2-atspi-2.0, at-spi2-core and
 dbus; run it with /usr/bin/python3.
@@ -785,10 +786,6 @@ class Desktop:
             said += f"; drill windows {self._safe(tree.report, '?')}"
         return said
 
-    def pixels_at(self, x, y):
-        """The colour that the screen shows at a point, as a tuple."""
-        return tuple(int(v) for v in self.shot(x, y, 1, 1)[0, 0])
-
     # --- pixels ------------------------------------------------------------------------------
 
     def shot(self, x=0, y=0, w=None, h=None):
@@ -802,15 +799,6 @@ class Desktop:
         raw = self.screen_root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         pixels = np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)
         return pixels[:, :, 2::-1]
-
-    def window_image(self, w):
-        """The pixels of an X window as it holds them."""
-        try:
-            g = w.get_geometry()
-            raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
-        except Exception:
-            return None
-        return np.frombuffer(raw.data, dtype=np.uint8).reshape(g.height, g.width, 4)[:, :, 2::-1]
 
     def repaint(self):
         """Has the screen window paint itself again, as when it is uncovered."""
@@ -1211,11 +1199,6 @@ class Tree:
         """Whether the focused control, where one is, lies in the window `node`."""
         everywhere = len(self.focused())
         return everywhere == 0 or len(self.focused(node)) == everywhere
-
-    def active_label(self):
-        """The name of the drill window that is active, for a failure's report."""
-        found = [n.get_name() for n in self.windows() if self.showing(n) and self.active(n)]
-        return found[0] if len(found) == 1 else found or None
 
     def report(self):
         """The drill's windows that show, each with its place, the active one marked, and the
