@@ -563,23 +563,40 @@ class Desktop:
             except Exception:
                 pass
         for proc in reversed(self.procs):
-            try:
-                os.killpg(proc.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
+            self._signal_group(proc, signal.SIGTERM)
             try:
                 proc.wait(5)
             except subprocess.TimeoutExpired:
                 os.killpg(proc.pid, signal.SIGKILL)
                 proc.wait()
-            try:
-                os.killpg(proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            self._signal_group(proc, signal.SIGKILL)
         self.procs = []
         self.desktop_proc = None
         self.x = self.screen_x = None
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+    @staticmethod
+    def _signal_group(proc, sig):
+        """Signals the process group that a process of the desktop leads. Once the leader is
+        reaped its number is free for another process (there are only 32768 on a small
+        machine) unless the group still has members: only then is the group signalled."""
+        if proc.returncode is not None and not Desktop._group_has_members(proc.pid):
+            return
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            pass
+
+    @staticmethod
+    def _group_has_members(pgid):
+        for stat in glob.glob("/proc/[0-9]*/stat"):
+            try:
+                with open(stat) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[2]) == pgid:
+                        return True
+            except (OSError, ValueError, IndexError):
+                continue
+        return False
 
     def __enter__(self):
         return self
