@@ -17,8 +17,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from desktop import CHOOSER, MAIN, Desktop, Sized, wait_for  # noqa: E402
-from scenarios import ROSETTE, reward_window, start_drill, feedback, problem, wait_praise  # noqa: E402
+from desktop import CHOOSER, MAIN, Desktop, wait_for  # noqa: E402
+from scenarios import ROSETTE, feedback, problem, scaled, start_drill, wait_praise  # noqa: E402
 
 TICK = os.sysconf("SC_CLK_TCK")
 SCREEN = (1920, 1080)
@@ -70,18 +70,15 @@ def floor(path, scale, accessible):
         return {"peak MiB": peak_resident_mib(d.program.pid)}
 
 
-def shown_times(d):
-    own = set(w.id for w in d.clients())
+def shown_times(d, scale):
+    """When the program's window maps, and when the screen shows the main window's caption."""
     first = main = None
     while main is None and time.monotonic() - d.started < 30:
         now = time.monotonic()
-        shown = [w for w in d.clients() if w.id not in own and
-                 d._safe(lambda: w.get_attributes().map_state) == 2]
-        if shown and first is None:
+        if first is None and d.program_mapped():
             first = now
-        if d.viewable(MAIN):
+        if first is not None and d.caption_seen(scaled(MAIN.layout, scale), scale):
             main = now
-            first = first or now
         time.sleep(0.002)
     return (first - d.started) * 1000, (main - d.started) * 1000
 
@@ -91,7 +88,7 @@ def program_idle_then_pattern(path, scale, idle):
     with desktop(scale) as d:
         d.start(path, accessible=False)
         start = d.started
-        first, main = shown_times(d)
+        first, main = shown_times(d, scale)
         pid = d.program.pid
         at(start, 5)
         early = cpu_seconds(pid)
@@ -109,7 +106,7 @@ def program_idle_then_pattern(path, scale, idle):
             figures["idle wake-ups /s"] = (wake_ups(pid) - switches) / spent
             figures["CPU first 5 s ms"] = early * 1000
         figures["peak MiB at 10 s"] = settled
-        left, top, _, _ = d.client_rect(CHOOSER)
+        left, top, _, _ = scaled(CHOOSER.layout, scale)
         d.click(left + (8 + 12) * scale, top + (40 + 12) * scale)  # the apple thumbnail
         time.sleep(3)
         figures["peak MiB after a pattern"] = peak_resident_mib(pid)
@@ -125,13 +122,12 @@ def program_rosette(path, scale):
 
 def rosette_peak(path, scale):
     with desktop(scale) as d:
-        tree = start_drill(d, path)
+        tree = start_drill(d, path, scale=scale)
         for i in range(10):
             p = wait_for("the next problem", lambda: feedback(tree) is None and problem(tree), 5)
             d.type(str(p[0] - p[1]))
             wait_praise(tree, i + 1)
-        rosette = Sized(ROSETTE.title, tuple(v * scale for v in ROSETTE.size))
-        wait_for("the rosette window", lambda: reward_window(d, rosette), 5)
+        wait_for("the rosette window", lambda: tree.shows(ROSETTE), 5)
         time.sleep(1)
         return peak_resident_mib(d.program.pid)
 
