@@ -50,6 +50,11 @@ test_packages=(
   # panel, IceWM, Fluxbox with the wallpaper setter it recommends (without one its start
   # shows an error window)
   xfwm4 xfce4-panel icewm fluxbox hsetroot
+  # i3, tiling, with its bar and the status line that Debian's configuration puts in it
+  i3-wm i3status
+  # cage, a kiosk compositor that runs the drill alone on XWayland, and grim, which reads
+  # what cage shows
+  cage grim
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest

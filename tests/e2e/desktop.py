@@ -114,13 +114,17 @@ def watchdog(seconds):
 
 # The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
 # sessions on the compositor's headless or virtual output, with the program on XWayland;
-# Weston in a window of its own on an Xvfb, which takes the input and shows the screen.
+# Weston in a window of its own on an Xvfb, which takes the input and shows the screen;
+# i3 tiling with its bar; a bare X server with no window manager at all; cage, a kiosk
+# compositor that runs one program (the drill) on XWayland.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
-            "fluxbox"]
+            "fluxbox", "i3", "bare-x11", "cage"]
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
-OWN_BAR = ("xfce-x11", "icewm", "fluxbox")
+OWN_BAR = ("xfce-x11", "icewm", "fluxbox", "i3")
+# cage refuses to run as root: it and all of its session run as this user.
+CAGE_USER = ("nobody", "nogroup")
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
@@ -128,12 +132,15 @@ class Desktop:
         self.width, self.height = width, height
         # Xvfb changes size only within the framebuffer it starts with.
         self.framebuffer = framebuffer or (width, height)
-        self.session = session if window_manager else None
-        self.wayland = bool(self.session) and self.session.endswith("-wayland")
-        self.gnome = bool(self.session) and self.session.startswith("gnome")
+        self.window_manager = window_manager and session not in (None, "bare-x11")
+        self.session = session if self.window_manager else "bare-x11"
+        self.wayland = self.session.endswith("-wayland")
+        self.gnome = self.session.startswith("gnome")
         # Weston runs nested: its own window on an outer Xvfb is the screen, and XTEST input
         # there goes through Weston as a person's would.
         self.nested = self.session == "weston"
+        # cage starts with its one program: the desktop's display comes with start().
+        self.cage = self.session == "cage"
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -168,6 +175,9 @@ class Desktop:
         for name in ("AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY",
                      "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
+        if self.cage:
+            self._start_cage_bus()
+            return
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self._start_bus()
         if self.gnome:
             # GNOME Shell wants a system bus; a private one will do.
@@ -185,6 +195,22 @@ class Desktop:
             self.env["DISPLAY"] = self.name
             if self.framebuffer != (self.width, self.height):
                 self.resize_screen(self.width, self.height)
+        self._connect()
+        if self.window_manager and not self.wayland and not self.nested:
+            self._start_window_manager()
+        if self.window_manager:
+            check = self.atom("_NET_SUPPORTING_WM_CHECK")
+            wait_for(f"the window manager of {self.session}",
+                     lambda: self.root.get_full_property(check, Xatom.WINDOW), 60)
+        if self.gnome:
+            self._close_overview()
+        if self.session.endswith("-panel"):
+            self._make_panel()
+        if self.session in OWN_BAR:
+            self._start_bar()
+
+    def _connect(self):
+        """The test's own connections to the desktop's display, once it answers."""
         # The accessibility library and python-xlib read this process's own environment.
         for name in ("DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             if name in self.env:
@@ -207,18 +233,6 @@ class Desktop:
         else:
             self.screen_x = self.x
         self.screen_root = self.screen_x.screen().root
-        if self.session and not self.wayland and not self.nested:
-            self._start_window_manager()
-        if self.session:
-            check = self.atom("_NET_SUPPORTING_WM_CHECK")
-            wait_for(f"the window manager of {self.session}",
-                     lambda: self.root.get_full_property(check, Xatom.WINDOW), 60)
-        if self.gnome:
-            self._close_overview()
-        if self.session and self.session.endswith("-panel"):
-            self._make_panel()
-        if self.session in OWN_BAR:
-            self._start_bar()
 
     # --- the desktop's own processes -------------------------------------------------------
 
@@ -342,6 +356,7 @@ class Desktop:
             "xfce-x11": ["xfwm4"],
             "icewm": ["icewm-session"],
             "fluxbox": ["startfluxbox"],
+            "i3": ["i3", "-c", self._i3_config()],
         }
         if self.session in OWN_BAR:
             # They keep their settings under the home folder: a new one, at their defaults.
@@ -350,8 +365,22 @@ class Desktop:
             self.env["HOME"] = home
         self.desktop_proc = self._spawn(commands[self.session], log="desktop.log")
 
+    def _i3_config(self):
+        """Debian's i3 configuration, as a new user has it (its bar with i3status), but for
+        the wizard that a first start opens to write one."""
+        with open("/etc/i3/config") as f:
+            lines = [line for line in f if line.strip() != "exec i3-config-wizard"]
+        path = os.path.join(self.scratch, "i3.config")
+        with open(path, "w") as f:
+            f.writelines(lines)
+        return path
+
     def _start_bar(self):
         """Waits for the session's own bar or panel to take its room from the work area."""
+        if self.session == "i3":
+            # i3 keeps no work area: its bar is a dock window that it shows.
+            wait_for("the bar of i3", self._i3bar_shown, 30)
+            return
         if self.session == "xfce-x11":
             # A first start asks whether to lay out the default panels: a new user's answer.
             self._spawn(["xfce4-panel"], env=dict(self.env, XFCE_PANEL_MIGRATE_DEFAULT="1"))
@@ -361,6 +390,174 @@ class Desktop:
             prop = self.root.get_full_property(workarea, Xatom.CARDINAL)
             return prop and tuple(prop.value[:4]) != (0, 0, self.width, self.height)
         wait_for(f"the bar of {self.session}", taken, 30)
+
+    def _i3bar_shown(self):
+        found = []
+
+        def walk(w, depth):
+            cls = self._safe(w.get_wm_class)
+            if cls and "i3bar" in cls:
+                if self._safe(lambda: w.get_attributes().map_state) == X.IsViewable:
+                    found.append(w)
+                return
+            if depth < 3:
+                for c in self._safe(lambda: w.query_tree().children, []):
+                    walk(c, depth + 1)
+        walk(self.root, 0)
+        return bool(found)
+
+    # --- cage: a kiosk compositor, and the program as its one client -----------------------
+
+    def _as_cage_user(self, args):
+        user, group = CAGE_USER
+        return ["setpriv", f"--reuid={user}", f"--regid={group}", "--clear-groups", *args]
+
+    def _start_cage_bus(self):
+        """The session bus of cage's user, which root (the test) may use too: the tree is read
+        over it. The accessibility bus and its registry come with start(), before the
+        program."""
+        import pwd
+        user = pwd.getpwnam(CAGE_USER[0])
+        # cage's user reaches its runtime folder through the scratch folder.
+        os.chmod(self.scratch, 0o711)
+        self.runtime = os.path.join(self.scratch, "cage-run")
+        os.mkdir(self.runtime, 0o700)
+        os.chown(self.runtime, user.pw_uid, user.pw_gid)
+        config = os.path.join(self.scratch, "session.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration '
+                    '1.0//EN" "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    "<busconfig>\n  <include>/usr/share/dbus-1/session.conf</include>\n"
+                    '  <policy context="default"><allow user="root"/></policy>\n'
+                    "</busconfig>\n")
+        os.chmod(config, 0o644)
+        bus = os.path.join(self.runtime, "bus")
+        address = f"unix:path={bus}"
+        self.cage_env = {"PATH": "/usr/bin:/bin", "HOME": self.runtime, "LANG":
+                         os.environ.get("LANG", "C.UTF-8"), "XDG_RUNTIME_DIR": self.runtime,
+                         "XDG_CONFIG_HOME": os.path.join(self.runtime, "config"),
+                         "XDG_CACHE_HOME": os.path.join(self.runtime, "cache"),
+                         "XDG_DATA_HOME": os.path.join(self.runtime, "data"),
+                         "GSETTINGS_BACKEND": "memory", "DBUS_SESSION_BUS_ADDRESS": address}
+        self._spawn(self._as_cage_user(["dbus-daemon", f"--config-file={config}", "--nofork",
+                                        f"--address={address}"]),
+                    env=self.cage_env, log="desktop.log")
+        self._wait_for_desktop("cage's session bus", lambda: os.path.exists(bus), 20)
+        self.env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=address,
+                        XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY="wayland-0")
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[name] = self.env[name]
+        os.environ.pop("DISPLAY", None)
+        os.environ.pop("XAUTHORITY", None)
+
+    def _cage_bus_call(self, args, timeout=20):
+        """dbus-send as cage's user on its session bus: what it answers."""
+        run = subprocess.run(self._as_cage_user(["dbus-send", "--print-reply=literal", *args]),
+                             env=self.cage_env, capture_output=True, text=True,
+                             timeout=timeout)
+        if run.returncode != 0:
+            raise Failure(f"dbus-send {' '.join(args)}: {run.stderr.strip()}")
+        return run.stdout.strip()
+
+    def _start_cage(self, program, accessible, without):
+        """cage with the program as its one client, as a kiosk starts it; the display is the
+        XWayland that cage starts for it."""
+        if accessible:
+            # The accessibility bus (at-spi-bus-launcher, as cage's user) and its registry,
+            # before the program registers with them.
+            a11y = self._cage_bus_call(["--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                        "org.a11y.Bus.GetAddress"]).replace(" ", "")
+            self._cage_bus_call([f"--bus={a11y}", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus.StartServiceByName",
+                                 "string:org.a11y.atspi.Registry", "uint32:0"])
+        env = dict(self.cage_env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                   WLR_RENDERER="pixman")
+        # What a scenario gives the program (a test build's counts); no AT_SPI_BUS_ADDRESS,
+        # with which Qt connects but never registers.
+        env.update({k: v for k, v in self.env.items() if k.startswith("POMURIKA_")})
+        if accessible:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        for name in without:
+            env.pop(name, None)
+        # The output turned twice by 180 degrees: cage never scans the full-screen window
+        # out directly, which grim would read black. grim turns its picture upright.
+        self.started = time.monotonic()
+        self.program = self._spawn(self._as_cage_user(["cage", "-r", "-r", "--", program]),
+                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._said = []
+        self._reader = threading.Thread(target=self._read_output, args=(self.program.stdout,),
+                                        daemon=True)
+        self._reader.start()
+        cage = self.program
+
+        def client():
+            if cage.poll() is not None:
+                raise Failure(f"cage ended at start with status {cage.returncode}: "
+                              f"{self.output()}")
+            for pid in self._children(cage.pid):
+                name = self._environ(pid).get("DISPLAY")
+                if name:
+                    return pid, name
+            return None
+        self.program_pid_in_cage, self.name = wait_for("the program under cage with its display",
+                                               client, 60, report=self.output)
+        self.env["DISPLAY"] = self.name
+        self.x_lock = self.name.lstrip(":")
+        # XWayland admits cage's user alone: its user lets root in too.
+        def admitted():
+            return subprocess.run(self._as_cage_user(["xhost", "+si:localuser:root"]),
+                                  env={"PATH": "/usr/bin:/bin", "DISPLAY": self.name},
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=10).returncode == 0
+        wait_for("XWayland to let root in", admitted, 60, 0.1, report=self.output)
+        self._connect()
+        geometry = self.root.get_geometry()
+        self.width, self.height = geometry.width, geometry.height
+        return self.program
+
+    @staticmethod
+    def _children(pid):
+        found = []
+        for stat in glob.glob("/proc/[0-9]*/stat"):
+            try:
+                with open(stat) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                        found.append(int(stat.split("/")[2]))
+            except (OSError, ValueError, IndexError):
+                continue
+        return found
+
+    @staticmethod
+    def _environ(pid):
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                pairs = f.read().decode(errors="replace").split("\0")
+        except OSError:
+            return {}
+        return dict(p.split("=", 1) for p in pairs if "=" in p)
+
+    def _grim(self):
+        """What cage shows, read by grim as a Wayland client of cage's."""
+        run = subprocess.run(["grim", "-t", "ppm", "-"], capture_output=True, timeout=20,
+                             env={"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
+                                  "WAYLAND_DISPLAY": "wayland-0"})
+        if run.returncode != 0:
+            raise Failure(f"grim: {run.stderr.decode(errors='replace').strip()}")
+        data = run.stdout
+        # A binary PPM: P6, width, height, maximum, then the pixels.
+        fields, at = [], 0
+        while len(fields) < 4:
+            while data[at:at + 1].isspace():
+                at += 1
+            end = at
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[at:end])
+            at = end
+        width, height = int(fields[1]), int(fields[2])
+        pixels = np.frombuffer(data, dtype=np.uint8, count=width * height * 3, offset=at + 1)
+        return pixels.reshape(height, width, 3)
 
     def _start_compositor(self):
         """A Wayland compositor on its own output; the program's display is its XWayland."""
@@ -553,7 +750,9 @@ class Desktop:
         self._stop_processes()
 
     def _stop_processes(self):
-        if self.program and self.program.poll() is None:
+        # cage is ended with its process group below, as a session's end does, so that it
+        # takes XWayland's lock file with it.
+        if self.program and self.program.poll() is None and not self.cage:
             self.program.kill()
             self.program.wait()
         for connection in {id(c): c for c in (getattr(self, "x", None),
@@ -573,7 +772,64 @@ class Desktop:
         self.procs = []
         self.desktop_proc = None
         self.x = self.screen_x = None
+        if self.cage or self.session == "i3":
+            self._stop_strays()
+        if self.cage:
+            self._drop_x_lock()
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def _stop_strays(self):
+        """Ends what the session started outside the desktop's process groups: i3 starts its
+        autostart programs in sessions of their own, dbus-daemon the accessibility bus. Each
+        carries this desktop's scratch folder in its environment."""
+        mine = (self.scratch + "/").encode()
+        for _ in range(2):
+            strays = []
+            for path in glob.glob("/proc/[0-9]*/environ"):
+                try:
+                    with open(path, "rb") as f:
+                        if any(v.split(b"=", 1)[-1].startswith(mine)
+                               for v in f.read().split(b"\0")):
+                            strays.append(int(path.split("/")[2]))
+                except (OSError, ValueError):
+                    continue
+            for pid in strays:
+                if pid != os.getpid():
+                    try:
+                        os.kill(pid, signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            time.sleep(0.05)
+
+    def _drop_x_lock(self):
+        """wlroots leaves XWayland's lock file and socket behind when cage is killed: they
+        go if cage's user holds them and their server has ended."""
+        number = getattr(self, "x_lock", None)
+        if not number:
+            return
+        import pwd
+        owner = pwd.getpwnam(CAGE_USER[0]).pw_uid
+        lock, socket = f"/tmp/.X{number}-lock", f"/tmp/.X11-unix/X{number}"
+        try:
+            if os.stat(lock).st_uid != owner:
+                return
+            with open(lock) as f:
+                server = int(f.read().strip("\0\n ") or 0)
+
+            def ended():
+                try:
+                    with open(f"/proc/{server}/stat") as f:
+                        return f.read().rsplit(")", 1)[1].split()[0] in "ZX"
+                except OSError:
+                    return True
+            # XWayland ends a moment after cage.
+            if server and not self._safe(lambda: wait_for("XWayland to end", ended, 5)):
+                return
+            os.unlink(lock)
+            if os.stat(socket).st_uid == owner:
+                os.unlink(socket)
+        except (OSError, ValueError):
+            pass
 
     @staticmethod
     def _signal_group(proc, sig):
@@ -607,7 +863,10 @@ class Desktop:
     # --- the program -------------------------------------------------------------------------
 
     def start(self, program, accessible=True, launcher=(), without=()):
-        """Starts the program; `without` names variables of the session it does not get."""
+        """Starts the program; `without` names variables of the session it does not get. On
+        cage, cage starts with it."""
+        if self.cage:
+            return self._start_cage(program, accessible, without)
         env = {k: v for k, v in self.env.items() if k not in without}
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -701,20 +960,26 @@ class Desktop:
             walk(w, 1)
         return found
 
+    def program_pid(self):
+        """The program's process: cage's child on cage, else what start() started."""
+        if not self.program:
+            return None
+        return getattr(self, "program_pid_in_cage", None) if self.cage else self.program.pid
+
     def program_windows(self):
         """The program's mapped top-level X windows: the screen window alone, but for an error
         box of its own."""
-        return self.windows_of(self.program.pid) if self.program else []
+        return self.windows_of(self.program_pid()) if self.program else []
 
     def program_window(self):
         """The program's screen window, mapped or not (minimized): its largest top-level."""
-        if not self.program:
+        pid = self.program_pid()
+        if not pid:
             return None
         cached = getattr(self, "_program_window", None)
-        if cached and cached[0] == self.program.pid and self._safe(
-                lambda: cached[1].get_geometry()):
+        if cached and cached[0] == pid and self._safe(lambda: cached[1].get_geometry()):
             return cached[1]
-        windows = self.windows_of(self.program.pid, mapped=False)
+        windows = self.windows_of(pid, mapped=False)
         if not windows:
             return None
 
@@ -722,7 +987,7 @@ class Desktop:
             g = self._safe(w.get_geometry)
             return g.width * g.height if g else 0
         w = max(windows, key=area)
-        self._program_window = (self.program.pid, w)
+        self._program_window = (pid, w)
         return w
 
     def program_mapped(self):
@@ -792,7 +1057,7 @@ class Desktop:
         else:
             where = hex(focus.id)
         said = f"{mapped} mapped X window(s) of the program, X focus in {where}"
-        if self.session:
+        if self.window_manager:
             prop = self._safe(lambda: self.root.get_full_property(
                 self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW))
             active = prop.value[0] if prop and len(prop.value) else 0
@@ -811,6 +1076,8 @@ class Desktop:
         h = h or self.height
         if self.session == "gnome-wayland":
             return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
+        if self.cage:
+            return np.ascontiguousarray(self._grim()[y:y + h, x:x + w])
         if self.wayland:
             return self._composed(x, y, w, h)
         raw = self.screen_root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)

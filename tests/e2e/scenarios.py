@@ -854,7 +854,9 @@ def input_method(d, program, shots):
 
 # --- one session per desktop, every scenario in it -----------------------------------------
 
-BACKDROP_SPOT = (1000, 900)  # a point of the backdrop that no window of the program covers
+# A point of the backdrop that no window of the program covers, above the screen's bottom by
+# as much on cage's 720 rows as on 1024.
+BACKDROP_SPOT = (1000, 124)
 
 
 def keyboard_stays_in(d, tree, drill, hold=1.0, timeout=10):
@@ -890,7 +892,8 @@ def wait_green(d, timeout=5):
 
 def backdrop_click(d):
     """A click on the backdrop, where no window of the drill lies."""
-    d.click(*BACKDROP_SPOT)
+    x, above = BACKDROP_SPOT
+    d.click(x, d.height - above)
 
 
 def caption_click(d, rect):
@@ -1003,11 +1006,18 @@ def on_desktop(d, program, shots):
         wait_keyboard(d, tree, MAIN, 5)
 
     def minimized():
+        if not d.window_manager:
+            # What a minimize button asks goes to the window manager: here nobody takes it.
+            d.minimize()
+            stays("the drill, the keyboard in its main window",
+                  lambda: drill_shows(d) and d.keyboard_in(tree, MAIN), 1.0)
+            return ("KNOWN: no window manager, so nothing minimizes the drill; it stays as it "
+                    "was, the keyboard in its main window")
         d.minimize()
         try:
             wait_for("the drill minimized", lambda: not drill_shows(d), 3)
         except Failure:
-            return "KNOWN: the window manager does not minimize the drill"
+            return f"KNOWN: the window manager ({d.session}) does not minimize the drill"
         d.activate()  # the task bar's button
         wait_for("the drill back", lambda: drill_shows(d), 5, report=lambda: seen(d, tree))
         main_with_keyboard(d, tree)
@@ -1016,6 +1026,9 @@ def on_desktop(d, program, shots):
         one_window(d)
 
     def second_launch():
+        if d.cage:
+            return ("KNOWN: cage runs the one program it was started with; no second launch "
+                    "can start beside it")
         # The drill neither active nor showing where the desktop can minimize it: the second
         # launch must bring it back.
         caption_click(d, tree.where(CHOOSER))
