@@ -1247,11 +1247,71 @@ def screenshot(d, program, shots):
     print(f"{out}: {x1 - x0} x {y1 - y0}, {m} - {s}, {os.path.getsize(out)} bytes")
 
 
+# --- the window manager replaced ----------------------------------------------------------
+
+def window_manager_name(d):
+    """The name that the running window manager gives its _NET_SUPPORTING_WM_CHECK window."""
+    from Xlib import Xatom
+    check = d._safe(lambda: d.root.get_full_property(d.atom("_NET_SUPPORTING_WM_CHECK"),
+                                                     Xatom.WINDOW))
+    if not check or not check.value:
+        return None
+    w = d.x.create_resource_object("window", check.value[0])
+    name = d._safe(lambda: w.get_full_property(d.atom("_NET_WM_NAME"), d.atom("UTF8_STRING")))
+    return name.value.decode(errors="replace") if name else None
+
+
+def wm_replaced(d_unused, program, shots):
+    """IceWM replaced by openbox while the drill runs, as a parent trying another desktop
+    does: the drill still covers the screen, green to every edge, its main window at its
+    place; one click on the main window brings the keyboard back, and a typed digit is
+    judged."""
+    with Desktop(session="icewm") as d:
+        try:
+            tree = start_drill(d, program)
+            wait_green(d, 10)
+            one_window(d)
+            before = window_manager_name(d)
+            check(before and before.startswith("IceWM"), f"the window manager is {before!r}")
+            d._spawn(["openbox", "--replace", "--sm-disable"], log="desktop.log")
+            wait_for("openbox in IceWM's place", lambda: window_manager_name(d) == "Openbox",
+                     30, report=lambda: f"the window manager is {window_manager_name(d)!r}")
+            wait_for("the program's window over the screen, shown",
+                     lambda: d.program_mapped() and not d.program_iconic() and
+                     d.program_rect() == (0, 0, d.width, d.height), 10,
+                     report=lambda: f"it covers {d.program_rect()}, "
+                                    f"mapped {d.program_mapped()}, iconic {d.program_iconic()}")
+            wait_green(d, 10)
+            wait_for("the main window at its place, drawn whole",
+                     lambda: tree.shows(MAIN) == MAIN.layout and frame_whole(d, MAIN.layout) and
+                     d.shown_as_held(MAIN.layout), 10, report=lambda: seen(d, tree))
+            one_window(d)
+            # openbox need not give the keyboard to anybody: where it went is told only.
+            after = seen(d, tree)
+            if shots:
+                d.save(os.path.join(shots, "wm-replaced.png"))
+            d.click_at(MAIN.layout, 150, 390)
+            wait_keyboard(d, tree, MAIN, 5)
+            keyboard_stays_in(d, tree, MAIN, hold=0.5)
+            m, s = problem(tree)
+            d.type(str(m - s))
+            wait_praise(tree, 1)
+            check(tree.field("やったかず") == "1", "the typed answer was not counted")
+            wait_green(d)
+            one_window(d)
+            print(f"with openbox in IceWM's place, before the click: {after}")
+        except Failure:
+            if shots:
+                d.save(os.path.join(shots, "wm-replaced-failed.png"))
+            print(d.output(), file=sys.stderr)
+            raise
+
+
 SCENARIOS = {f.__name__: f for f in [startup, startup_under_load, right_answer, high_dpi,
                                      wrong_answers, hints, ten_in_a_row, bad_count, minimized,
                                      hundredth, companion, patterns, screen_grows,
                                      no_files_no_network, no_session_bus, end, close_main,
-                                     screenshot, input_method]}
+                                     screenshot, input_method, wm_replaced]}
 
 
 def in_session(session, scenario, program, shots, **desktop):
@@ -1291,7 +1351,7 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
     scenario = SCENARIOS[name]
-    if scenario in (startup_under_load, screen_grows):
+    if scenario in (startup_under_load, screen_grows, wm_replaced):
         scenario(None, program, shots)
     else:
         with Desktop(sound=scenario is no_files_no_network) as d:
