@@ -1051,7 +1051,8 @@ class Desktop:
         mapped = len(self._safe(self.program_windows, []))
         focus = self.focus_window()
         if focus is None:
-            where = "none"
+            raw = self._safe(lambda: self.x.get_input_focus().focus)
+            where = "PointerRoot (keys go under the pointer)" if raw == X.PointerRoot else "none"
         elif self.program_focused():
             where = "the program"
         else:
