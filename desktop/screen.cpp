@@ -22,8 +22,10 @@ namespace {
 
 QPointer<Screen> made;
 
-// Long enough that the repaint is a picture of its own, not one with the first.
-constexpr int fullScreenRepaintMs = 100;
+// After the window has become full screen at its screen's size: long enough that the first
+// repaint is a picture of its own, not one with the first; the second, for a compositor still
+// taking the window on when the first came.
+constexpr int fullScreenRepaintsMs[] = {100, 1000};
 
 // The window of the program that a widget of the screen belongs to, its frame's too.
 Window* windowOf(QObject* object, const QWidget* screen) {
@@ -278,15 +280,16 @@ void Screen::repaintWhenFullScreen() {
     }
     if (std::exchange(fullScreenRepainted_, true))
         return;
-    // A compositor on a busy machine may lose the first picture of a window that has just
-    // become full screen, and show what is under it (mutter shows its background): once the
-    // window manager has it full screen at its screen's size, it is painted once more, as it
-    // shows already.
-    ui::clock().after(fullScreenRepaintMs, this, [this] {
-        if (Backdrop* b = backdrop())
-            b->surface().showAgain();
-        update();
-    });
+    // A compositor on a busy machine may lose the first pictures of a window that has just
+    // become full screen, and go on showing what was there before (mutter under load did in
+    // about one start in five): once the window manager has it full screen at its screen's
+    // size, the whole of it is sent to the screen again, as it shows already. The backdrop's
+    // repaint covers the screen; the windows over it go with it from Qt's own copy.
+    for (const int ms : fullScreenRepaintsMs)
+        ui::clock().after(ms, this, [this] {
+            if (Backdrop* b = backdrop())
+                b->surface().showAgain();
+        });
 }
 
 } // namespace desktop

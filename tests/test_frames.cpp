@@ -1,5 +1,6 @@
 // The windows inside the screen window, offscreen: stacking, activation, where the keyboard
 // goes, the caption drag and its bound, closing, and what the backdrop shows as frames go.
+#include "tests/support/fakeclock.h"
 #include "tests/support/headless.h"
 
 #include "desktop/accessible.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -86,6 +88,21 @@ void clickAt(QPoint onScreen) {
     QVERIFY(target != nullptr);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&Screen::instance(), onScreen));
 }
+
+// Hears the paints of a widget and the regions they cover.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QObject* parent, std::function<void(const QRegion&)> heard)
+        : QObject(parent), heard_(std::move(heard)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            heard_(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+
+private:
+    std::function<void(const QRegion&)> heard_;
+};
 
 } // namespace
 
@@ -486,6 +503,38 @@ private slots:
         QCOMPARE(repaints, 1);
         backdrop.repaint();
         QCOMPARE(repaints, 2);
+    }
+
+    // A compositor on a busy machine may lose the first pictures of a window just made full
+    // screen: the whole screen is painted again 0.1 s and 1 s after the window manager has it
+    // full screen at its screen's size, and not after, nor does it pose a problem.
+    void theFirstFullScreenPicturesAreSentAgain() {
+        Desk desk;
+        const auto main = makeWindow("Main", {180, 29});
+        main->showAndActivate();
+        QCoreApplication::processEvents();
+        // What is sent to the screen: the parts of the backdrop painted, the windows over it
+        // going with them from Qt's copy.
+        QRegion sent;
+        int paints = 0;
+        desk.backdrop->installEventFilter(new PaintWatch(desk.backdrop.get(), [&](const QRegion& r) {
+            sent += r;
+            ++paints;
+        }));
+        const auto sentAfter = [&](std::int64_t ms) {
+            sent = QRegion();
+            paints = 0;
+            fakeClock().advance(ms);
+            QCoreApplication::processEvents();
+            return paints == 0 ? QRect() : sent.boundingRect();
+        };
+        const QRect whole = desk.backdrop->rect();
+        QCOMPARE(sentAfter(99), QRect());
+        QCOMPARE(sentAfter(1), whole);
+        QCOMPARE(sentAfter(899), QRect());
+        QCOMPARE(sentAfter(1), whole);
+        QCOMPARE(sentAfter(60000), QRect());
+        QCOMPARE(desk.backdropPaints, 0);
     }
 
     // A later launch brings the screen window back, minimized or not, and the keyboard with it.
