@@ -43,7 +43,9 @@ Window::Window(const WindowLayout& layout)
     frame_->follow();
 }
 
-Window::~Window() { delete frame_; }
+Window::~Window() { delete frame_.data(); }
+
+Frame& Window::frame() const { return *frame_; }
 
 QPoint Window::framePosition() const {
     const QMargins m = frame_->margins();

@@ -3,6 +3,7 @@
 #include "ui/fonts.h"
 
 #include <QChar>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -50,7 +51,7 @@ public:
     void setBorder(Border border);
     Border border() const { return border_; }
     // The frame around the client area, with its caption bar.
-    Frame& frame() const { return *frame_; }
+    Frame& frame() const;
     // The outer frame's top-left corner on the screen.
     QPoint framePosition() const;
 
@@ -104,7 +105,8 @@ private:
     QString name_;
     Border border_;
     bool keyPreview_;
-    Frame* frame_;
+    // The screen may delete the frame first, as it goes with everything in it.
+    QPointer<Frame> frame_;
     Handler create_, activate_, paint_;
     KeyHandler key_;
 };

@@ -547,6 +547,17 @@ private slots:
         QVERIFY(Screen::instance().isFullScreen());
     }
 
+    // The screen window goes with the windows still in it, their frames first or not.
+    void theScreenGoesWithWhatIsInIt() {
+        Desk desk;
+        auto* a = new Window({.name = "A", .caption = "A", .clientWidth = 50, .clientHeight = 40});
+        a->showAndActivate();
+        desk.backdrop.release();
+        Screen::destroy();
+        QVERIFY(!Screen::exists());
+        QVERIFY(desktop::windows().empty());
+    }
+
     // A screen reader meets each window as a window, named by its caption, active as the
     // program has it; the frames drawn round them not at all.
     void eachWindowIsAWindowToAScreenReader() {
