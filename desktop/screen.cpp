@@ -196,11 +196,6 @@ void Screen::uncovered(const QRect& rect) {
         b->surface().showAgain(QRegion(rect.translated(-b->pos())));
 }
 
-void Screen::pressed(Window* w) {
-    if (w != nullptr)
-        w->raiseAndActivate();
-}
-
 Backdrop* Screen::backdrop() const {
     for (QObject* child : children())
         if (auto* b = qobject_cast<Backdrop*>(child); b && b->coversScreen())
@@ -257,8 +252,10 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
                 w->deliverKeyText(static_cast<QKeyEvent*>(event)->text());
         break;
     case QEvent::MouseButtonPress:
+        // A click anywhere on a window or its frame brings it to the front.
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this)
-            pressed(windowOf(watched, this));
+            if (Window* w = windowOf(watched, this))
+                w->raiseAndActivate();
         break;
     case QEvent::Expose:
         if (watched == windowHandle())

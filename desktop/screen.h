@@ -47,9 +47,6 @@ public:
     // there again, as its own drawing.
     void uncovered(const QRect& rect);
 
-    // A click anywhere on a window or its frame brings it to the front.
-    void pressed(Window* w);
-
     Backdrop* backdrop() const;
 
 protected:
