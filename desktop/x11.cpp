@@ -65,8 +65,10 @@ void activateAsPager(QWidget* window) {
 
 QByteArray desktopSettings() {
     xcb_connection_t* c = connection();
-    if (c == nullptr)
-        return {};
+    return c != nullptr ? desktopSettings(c) : QByteArray();
+}
+
+QByteArray desktopSettings(xcb_connection_t* c) {
     // Asked at every beep, so a parent's switch counts at once: a few round trips.
     const auto ask = [c](const char* name) {
         return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);

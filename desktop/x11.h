@@ -20,5 +20,7 @@ void activateAsPager(xcb_connection_t* c, std::uint32_t window);
 // The desktop's settings as its settings manager publishes them (_XSETTINGS_SETTINGS on the
 // owner of _XSETTINGS_S0); empty where none runs or there is no X server.
 QByteArray desktopSettings();
+// The same over a connection of the caller's.
+QByteArray desktopSettings(xcb_connection_t* c);
 
 } // namespace desktop::x11

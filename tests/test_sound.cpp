@@ -219,6 +219,13 @@ private slots:
         QByteArray longName = XSettings().string("Net/SoundThemeName", "ocean").bytes();
         longName[14] = '\xff'; // a name longer than the property
         QTest::newRow("a name past the end") << longName << true << QByteArray();
+        // Only 0 and 1 are byte orders (LSBFirst, MSBFirst): with any other first byte, a
+        // big-endian property that would turn the sounds off says nothing.
+        for (const char order : {'\x02', '\x7f', 'B', 'l'}) {
+            QByteArray property = XSettings(true).integer("Net/EnableEventSounds", 0).bytes();
+            property[0] = order;
+            QTest::addRow("byte order %d", int(order)) << property << true << QByteArray();
+        }
         QTest::newRow("unknown type")
             << XSettings().integer("Net/EnableEventSounds", 0).bytes().replace(12, 1, "\x09")
             << true << QByteArray();

@@ -35,6 +35,38 @@ private slots:
         QCOMPARE(m.data[0], std::uint32_t{2}); // source: a pager
         QCOMPARE(m.data[1], std::uint32_t{XCB_CURRENT_TIME});
     }
+
+    // The desktop's settings are the bytes of the settings manager's property, and only of a
+    // property of its kind: 8-bit, of its own type.
+    void desktopSettingsAreTheManagersProperty_data() {
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("read");
+        const QByteArray own = "_XSETTINGS_SETTINGS";
+        QTest::newRow("a settings manager's") << true << own << 8 << true;
+        QTest::newRow("no settings manager") << false << own << 8 << false;
+        QTest::newRow("32-bit") << true << own << 32 << false;
+        QTest::newRow("16-bit") << true << own << 16 << false;
+        QTest::newRow("of another type") << true << QByteArray("STRING") << 8 << false;
+    }
+    void desktopSettingsAreTheManagersProperty() {
+        QFETCH(bool, owned);
+        QFETCH(QByteArray, type);
+        QFETCH(int, format);
+        QFETCH(bool, read);
+        RecordingXServer server;
+        constexpr xcb_window_t manager = 0x3e00001;
+        // A whole settings property: its header and one integer setting.
+        const QByteArray property = QByteArray::fromHex(
+            "000000000700000001000000000015004e65742f456e61626c654576656e74536f756e6473000000"
+            "0300000000000000");
+        if (owned)
+            server.ownSelection("_XSETTINGS_S0", manager);
+        server.setProperty(manager, "_XSETTINGS_SETTINGS", type, std::uint8_t(format), property);
+        QCOMPARE(desktop::x11::desktopSettings(server.connection()),
+                 read ? property : QByteArray());
+    }
 };
 
 POMURIKA_TEST_MAIN(X11Test)

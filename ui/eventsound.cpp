@@ -63,9 +63,11 @@ enum SettingType : std::uint8_t { Integer = 0, String = 1, Color = 2 };
 
 SoundSettings parseSoundSettings(QByteArrayView property) {
     SoundSettings settings;
-    if (property.isEmpty())
+    // The byte order is LSBFirst (0) or MSBFirst (1); any other byte is no settings
+    // manager's, and the property says nothing, as Qt's and GTK's readers take it.
+    if (property.isEmpty() || (property[0] != 0 && property[0] != 1))
         return settings;
-    Reader in(property, property[0] != 0);
+    Reader in(property, property[0] == 1);
     const std::optional<std::uint32_t> count =
         in.skip(4) && in.skip(4) ? in.card32() : std::nullopt;
     for (std::uint32_t i = 0; count && i < *count; ++i) {

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,31 +146,75 @@ void RecordingXServer::serve(int fd) {
         if (words < 1 || !readAll(fd, request.data() + 4, request.size() - 4))
             break;
         ++sequence;
-        const auto opcode = static_cast<std::uint8_t>(request[0]);
-        std::uint32_t answer = 0;
-        bool answers = false;
-        QByteArray other;
+        QByteArray out;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back({opcode, request});
-            if (opcode == XCB_INTERN_ATOM) {
-                const QByteArray name = request.mid(8, get<std::uint16_t>(request, 4));
-                auto [it, added] = atoms_.try_emplace(name, 0x100 + atoms_.size());
-                answer = it->second;
-                answers = true;
-            } else if (opcode == XCB_GET_INPUT_FOCUS) {
-                answer = root;
-                answers = true;
-            } else if (hasReply(opcode)) {
-                other = error(sequence, opcode);
-            }
+            requests_.push_back({static_cast<std::uint8_t>(request[0]), request});
+            out = answer(sequence, request);
         }
-        if (answers)
-            writeAll(fd, reply(sequence, answer));
-        else if (!other.isEmpty())
-            writeAll(fd, other);
+        if (!out.isEmpty())
+            writeAll(fd, out);
     }
     ::close(fd);
+}
+
+xcb_atom_t RecordingXServer::intern(const QByteArray& name) {
+    return atoms_.try_emplace(name, 0x100 + atoms_.size()).first->second;
+}
+
+QByteArray RecordingXServer::answer(std::uint16_t sequence, const QByteArray& request) {
+    const auto opcode = static_cast<std::uint8_t>(request[0]);
+    switch (opcode) {
+    case XCB_INTERN_ATOM:
+        return reply(sequence, intern(request.mid(8, get<std::uint16_t>(request, 4))));
+    case XCB_GET_INPUT_FOCUS:
+        return reply(sequence, root);
+    case XCB_GET_SELECTION_OWNER: {
+        const auto it = owners_.find(get<std::uint32_t>(request, 4));
+        return reply(sequence, it != owners_.end() ? it->second : xcb_window_t{XCB_WINDOW_NONE});
+    }
+    case XCB_GET_PROPERTY: {
+        const auto it = properties_.find(
+            {get<std::uint32_t>(request, 4), get<std::uint32_t>(request, 8)});
+        if (it == properties_.end())
+            return error(sequence, opcode);
+        // As a server answers: the value only where the type asked for is the property's
+        // (or any), from the offset asked for, at most the length asked for (in words).
+        const Property& p = it->second;
+        const std::uint32_t type = get<std::uint32_t>(request, 12);
+        const qsizetype offset = qsizetype(get<std::uint32_t>(request, 16)) * 4;
+        const qsizetype length = qsizetype(get<std::uint32_t>(request, 20)) * 4;
+        const bool matches = type == p.type || type == XCB_GET_PROPERTY_TYPE_ANY;
+        const qsizetype from = std::min(offset, p.value.size());
+        const QByteArray value = matches ? p.value.mid(from, length) : QByteArray();
+        const qsizetype after = matches ? p.value.size() - from - value.size() : p.value.size();
+        const qsizetype padded = (value.size() + 3) / 4 * 4;
+        QByteArray bytes;
+        put<std::uint8_t>(bytes, 1);
+        put<std::uint8_t>(bytes, p.format);
+        put<std::uint16_t>(bytes, sequence);
+        put<std::uint32_t>(bytes, static_cast<std::uint32_t>(padded / 4));
+        put<std::uint32_t>(bytes, p.type);
+        put<std::uint32_t>(bytes, static_cast<std::uint32_t>(after));
+        put<std::uint32_t>(bytes, static_cast<std::uint32_t>(value.size() / std::max(p.format / 8, 1)));
+        bytes.append(QByteArray(12, '\0'));
+        return bytes + value + QByteArray(padded - value.size(), '\0');
+    }
+    default:
+        return hasReply(opcode) ? error(sequence, opcode) : QByteArray();
+    }
+}
+
+void RecordingXServer::ownSelection(const QByteArray& selection, xcb_window_t owner) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    owners_[intern(selection)] = owner;
+}
+
+void RecordingXServer::setProperty(xcb_window_t window, const QByteArray& name,
+                                   const QByteArray& type, std::uint8_t format,
+                                   const QByteArray& value) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    properties_[{window, intern(name)}] = {intern(type), format, value};
 }
 
 xcb_atom_t RecordingXServer::atom(const QByteArray& name) {

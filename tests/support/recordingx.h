@@ -30,6 +30,12 @@ public:
     // The atom it gave for a name; none where the name was never asked for.
     xcb_atom_t atom(const QByteArray& name);
 
+    // What it answers to GetSelectionOwner and GetProperty, as a settings manager's server
+    // would.
+    void ownSelection(const QByteArray& selection, xcb_window_t owner);
+    void setProperty(xcb_window_t window, const QByteArray& name, const QByteArray& type,
+                     std::uint8_t format, const QByteArray& value);
+
     struct Request {
         std::uint8_t opcode;
         QByteArray bytes; // the whole request, header and all
@@ -50,12 +56,22 @@ public:
 
 private:
     void serve(int fd);
+    xcb_atom_t intern(const QByteArray& name); // under the lock
+    QByteArray answer(std::uint16_t sequence, const QByteArray& request); // under the lock
+
+    struct Property {
+        xcb_atom_t type;
+        std::uint8_t format;
+        QByteArray value;
+    };
 
     xcb_connection_t* c_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
     std::vector<Request> requests_;
     std::map<QByteArray, xcb_atom_t> atoms_;
+    std::map<xcb_atom_t, xcb_window_t> owners_;
+    std::map<std::pair<xcb_window_t, xcb_atom_t>, Property> properties_;
 };
 
 } // namespace testing
