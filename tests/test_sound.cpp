@@ -28,6 +28,42 @@ public:
     QByteArrayList asked;
 };
 
+// A sound server that the real player reaches through connections of its own: up or down
+// as the test says, and what it was told. The player's thread touches it only while the
+// test waits for the player.
+class FakeServer {
+public:
+    using Properties = ui::SoundConnection::Properties;
+    bool up = false;
+    int tries = 0; // connections tried
+    QList<Properties> opened;
+    QList<Properties> played;
+
+    ui::CanberraPlayer::Connect connect() {
+        return [this] { return std::make_unique<Connection>(*this); };
+    }
+
+private:
+    class Connection : public ui::SoundConnection {
+    public:
+        explicit Connection(FakeServer& server) : server_(server) {}
+        bool open(const Properties& application) override {
+            ++server_.tries;
+            if (server_.up)
+                server_.opened << application;
+            return server_.up;
+        }
+        bool play(const Properties& sound) override {
+            if (server_.up)
+                server_.played << sound;
+            return server_.up;
+        }
+
+    private:
+        FakeServer& server_;
+    };
+};
+
 // An _XSETTINGS_SETTINGS property as a settings manager writes it.
 class XSettings {
 public:
@@ -252,6 +288,56 @@ private slots:
         QCOMPARE(bells, 2);
         ui::setBeeper({});
         qunsetenv("PULSE_SERVER");
+    }
+
+    // A server that is not there at one wrong answer is tried again at the next, once: one
+    // that starts late, or comes back, is heard; meanwhile the bell rings.
+    void aLateServerIsHeard_data() {
+        QTest::addColumn<QString>("server"); // at each wrong answer
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<int>("played");
+        QTest::addColumn<int>("bells");
+        QTest::newRow("there from the start") << "up up up" << 1 << 3 << 0;
+        QTest::newRow("starts late") << "down down up up" << 3 << 2 << 2;
+        QTest::newRow("never there") << "down down down" << 3 << 0 << 3;
+    }
+    void aLateServerIsHeard() {
+        QFETCH(QString, server);
+        FakeServer sounds;
+        auto player =
+            std::make_shared<ui::CanberraPlayer>("pomurika-test", "org.example.test", sounds.connect());
+        ui::setBeeper(ui::eventSoundBeeper(
+            player, [] { return ui::SoundSettings{}; }, [this] { ++bells; }));
+        for (const QString& state : server.split(' ')) {
+            sounds.up = state == "up";
+            answer(4);
+            player->waitIdle();
+            QCoreApplication::sendPostedEvents();
+        }
+        QTEST(sounds.tries, "tries");
+        QTEST(int(sounds.played.size()), "played");
+        QTEST(bells, "bells");
+        ui::setBeeper({});
+    }
+
+    // What the server is told: whose sound it is, and that it is an event of the desktop's
+    // theme, under the desktop's event-sound volume and mute, kept in its cache.
+    void whatTheServerIsTold() {
+        FakeServer sounds;
+        sounds.up = true;
+        ui::CanberraPlayer player("ぽむりか", "org.example.test", sounds.connect());
+        player.play(ui::bellEvent, "ocean", [] {});
+        player.play(ui::bellEvent, {}, [] {});
+        player.waitIdle();
+        using Properties = FakeServer::Properties;
+        QCOMPARE(sounds.opened, QList<Properties>({{{"application.name", "ぽむりか"},
+                                                    {"application.id", "org.example.test"},
+                                                    {"application.icon_name", "org.example.test"}}}));
+        const Properties bell{{"event.id", "bell-window-system"},
+                              {"media.role", "event"},
+                              {"canberra.cache-control", "permanent"}};
+        QCOMPARE(sounds.played,
+                 QList<Properties>({bell + Properties{{"canberra.xdg-theme.name", "ocean"}}, bell}));
     }
 };
 

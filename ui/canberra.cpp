@@ -5,12 +5,64 @@
 
 #include <canberra.h>
 
-#include <utility>
-
 namespace ui {
+namespace {
 
-CanberraPlayer::CanberraPlayer(QByteArray applicationName, QByteArray applicationId)
-    : name_(std::move(applicationName)), id_(std::move(applicationId)) {}
+class CanberraConnection final : public SoundConnection {
+public:
+    ~CanberraConnection() override {
+        if (context_ != nullptr)
+            ca_context_destroy(context_);
+    }
+
+    bool open(const Properties& application) override {
+        ca_proplist* props = proplist(application);
+        // The sound server alone: libcanberra's ALSA output would hold the sound thread for
+        // the length of each sound, and without a server the bell is the better beep.
+        const bool ok = props != nullptr && ca_context_create(&context_) == CA_SUCCESS &&
+                        ca_context_set_driver(context_, "pulse") == CA_SUCCESS &&
+                        ca_context_change_props_full(context_, props) == CA_SUCCESS &&
+                        ca_context_open(context_) == CA_SUCCESS;
+        if (props != nullptr)
+            ca_proplist_destroy(props);
+        return ok;
+    }
+
+    bool play(const Properties& sound) override {
+        ca_proplist* props = proplist(sound);
+        const bool ok =
+            props != nullptr && ca_context_play_full(context_, 0, props, nullptr, nullptr) == CA_SUCCESS;
+        if (props != nullptr)
+            ca_proplist_destroy(props);
+        return ok;
+    }
+
+private:
+    static ca_proplist* proplist(const Properties& properties) {
+        ca_proplist* props = nullptr;
+        if (ca_proplist_create(&props) != CA_SUCCESS)
+            return nullptr;
+        for (const auto& [key, value] : properties)
+            if (ca_proplist_sets(props, key.constData(), value.constData()) != CA_SUCCESS) {
+                ca_proplist_destroy(props);
+                return nullptr;
+            }
+        return props;
+    }
+
+    ca_context* context_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<SoundConnection> canberraConnection() {
+    return std::make_unique<CanberraConnection>();
+}
+
+CanberraPlayer::CanberraPlayer(QByteArray applicationName, QByteArray applicationId,
+                               Connect connect)
+    : name_(std::move(applicationName)), id_(std::move(applicationId)),
+      connect_(std::move(connect)) {}
 
 CanberraPlayer::~CanberraPlayer() {
     {
@@ -20,8 +72,6 @@ CanberraPlayer::~CanberraPlayer() {
     changed_.notify_all();
     if (thread_.joinable())
         thread_.join();
-    if (context_ != nullptr)
-        ca_context_destroy(context_);
 }
 
 void CanberraPlayer::play(const char* eventId, const QByteArray& theme,
@@ -62,47 +112,24 @@ void CanberraPlayer::run() {
     }
 }
 
-bool CanberraPlayer::open() {
-    if (context_ != nullptr || failed_)
-        return context_ != nullptr;
-    ca_context* context = nullptr;
-    if (ca_context_create(&context) != CA_SUCCESS) {
-        failed_ = true;
-        return false;
-    }
-    // The sound server alone: libcanberra's ALSA output would hold this thread for the
-    // length of each sound, and without a server the bell is the better beep.
-    failed_ = ca_context_set_driver(context, "pulse") != CA_SUCCESS ||
-              ca_context_change_props(context, CA_PROP_APPLICATION_NAME, name_.constData(),
-                                      CA_PROP_APPLICATION_ID, id_.constData(),
-                                      CA_PROP_APPLICATION_ICON_NAME, id_.constData(),
-                                      nullptr) != CA_SUCCESS ||
-              ca_context_open(context) != CA_SUCCESS;
-    if (failed_)
-        ca_context_destroy(context);
-    else
-        context_ = context;
-    return !failed_;
-}
-
 bool CanberraPlayer::playNow(const Request& request) {
-    if (!open())
-        return false;
-    ca_proplist* props = nullptr;
-    if (ca_proplist_create(&props) != CA_SUCCESS)
-        return false;
+    // One try to connect for each sound while no server has answered.
+    if (connection_ == nullptr) {
+        std::unique_ptr<SoundConnection> connection = connect_();
+        if (connection == nullptr || !connection->open({{CA_PROP_APPLICATION_NAME, name_},
+                                                        {CA_PROP_APPLICATION_ID, id_},
+                                                        {CA_PROP_APPLICATION_ICON_NAME, id_}}))
+            return false;
+        connection_ = std::move(connection);
+    }
     // The event role puts the sound under the desktop's event-sound volume and mute; kept
     // in the server's cache, a later beep costs no decoding.
-    bool ok =
-        ca_proplist_sets(props, CA_PROP_EVENT_ID, request.eventId.constData()) == CA_SUCCESS &&
-        ca_proplist_sets(props, CA_PROP_MEDIA_ROLE, "event") == CA_SUCCESS &&
-        ca_proplist_sets(props, CA_PROP_CANBERRA_CACHE_CONTROL, "permanent") == CA_SUCCESS;
-    if (ok && !request.theme.isEmpty())
-        ok = ca_proplist_sets(props, CA_PROP_CANBERRA_XDG_THEME_NAME, request.theme.constData()) ==
-             CA_SUCCESS;
-    ok = ok && ca_context_play_full(context_, 0, props, nullptr, nullptr) == CA_SUCCESS;
-    ca_proplist_destroy(props);
-    return ok;
+    SoundConnection::Properties sound{{CA_PROP_EVENT_ID, request.eventId},
+                                      {CA_PROP_MEDIA_ROLE, "event"},
+                                      {CA_PROP_CANBERRA_CACHE_CONTROL, "permanent"}};
+    if (!request.theme.isEmpty())
+        sound.append({CA_PROP_CANBERRA_XDG_THEME_NAME, request.theme});
+    return connection_->play(sound);
 }
 
 } // namespace ui

@@ -3,25 +3,41 @@
 #include "ui/eventsound.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
-
-struct ca_context;
+#include <utility>
 
 namespace ui {
 
-// Sound-theme events through libcanberra and the desktop's sound server, on a thread of the
-// player's own: it opens and connects the context at the first sound, which a slow or absent
-// server then never makes the windows wait for, and which costs no memory before it is
-// needed. Where a sound cannot be played, the caller's fallback runs on the GUI thread.
+// One connection to the desktop's sound server, as libcanberra makes it; tests put in one of
+// their own to hear what the player asks of the server.
+class SoundConnection {
+public:
+    using Properties = QList<std::pair<QByteArray, QByteArray>>;
+    virtual ~SoundConnection() = default;
+    // Connects, naming the application; false where no server answers.
+    virtual bool open(const Properties& application) = 0;
+    virtual bool play(const Properties& sound) = 0;
+};
+std::unique_ptr<SoundConnection> canberraConnection();
+
+// Sound-theme events through the desktop's sound server, on a thread of the player's own: it
+// connects at the first sound, which a slow or absent server then never makes the windows
+// wait for, and which costs no memory before it is needed. Where a sound cannot be played,
+// the caller's fallback runs on the GUI thread; where no server answered, the next sound
+// tries again, so a server that starts late or restarts is heard.
 class CanberraPlayer final : public SoundPlayer {
 public:
+    using Connect = std::function<std::unique_ptr<SoundConnection>()>;
     // The desktop shows the name beside the sound's stream; the id ties it to the menu entry.
-    CanberraPlayer(QByteArray applicationName, QByteArray applicationId);
+    CanberraPlayer(QByteArray applicationName, QByteArray applicationId,
+                   Connect connect = canberraConnection);
     ~CanberraPlayer() override;
     CanberraPlayer(const CanberraPlayer&) = delete;
     CanberraPlayer& operator=(const CanberraPlayer&) = delete;
@@ -39,11 +55,11 @@ private:
         std::function<void()> otherwise;
     };
     void run();
-    bool open();
     bool playNow(const Request& request);
 
     QByteArray name_;
     QByteArray id_;
+    Connect connect_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Request> queue_;
@@ -51,8 +67,7 @@ private:
     bool stopping_ = false;
     std::thread thread_;
     // The sound thread's alone.
-    ca_context* context_ = nullptr;
-    bool failed_ = false;
+    std::unique_ptr<SoundConnection> connection_;
 };
 
 } // namespace ui

@@ -1140,10 +1140,12 @@ def wrong_answer_heard(d, program, shots):
 
 def without_server(d, program):
     """A drill that finds no sound server rings the X bell as before, which mutter (GNOME
-    Shell's too) plays through the server, at once and without a word."""
+    Shell's too) plays through the server, at once and without a word; once a server comes
+    where the drill looks for one, the next wrong answer is heard from the drill's stream."""
     sound = d.sound
     mutter = d.session.startswith(("mutter", "gnome"))
-    d.env["PULSE_SERVER"] = "unix:" + os.path.join(d.scratch, "no-server")
+    late = os.path.join(d.scratch, "late-server")
+    d.env["PULSE_SERVER"] = "unix:" + late
     try:
         d.start(program)
     finally:
@@ -1163,6 +1165,15 @@ def without_server(d, program):
     wait_feedback(tree, REPROACHES[0])
     check(sound.streams()[played:] == [] or mutter,
           f"a sound without a server: {sound.streams()[played:]}")
+    # The server comes: the path the drill tried leads to it now.
+    wait_for("the bell over", lambda: sound.quiet_for(0.3), 5)
+    os.symlink(os.path.join(d.env["XDG_RUNTIME_DIR"], "pulse", "native"), late)
+    played = len(sound.streams())
+    since = time.monotonic()
+    d.type("0")
+    at = heard(d, "a wrong answer once the server came", since, played)
+    wait_feedback(tree, REPROACHES[1])
+    print(f"a server that came late: heard {at:.2f} s after the key")
     check(d.alive() and not d.output().strip(), f"the program said: {d.output()}")
 
 
