@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -83,6 +85,51 @@ private slots:
         QCOMPARE(failures.messages, QStringList{"「x」は整数ではありません。"});
         ui::guard("Test.Other", [] { throw 42; });
         QCOMPARE(failures.messages.size(), 2);
+    }
+
+    // The error box quotes what was not a number, on one line and inside the screen, however
+    // long the text pasted and whatever it holds.
+    void theErrorBoxStaysInsideTheScreen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // empty: elided
+        QTest::newRow("short") << "abc" << "「abc」は整数ではありません。";
+        QTest::newRow("markup") << "<b>1</b>" << "「<b>1</b>」は整数ではありません。";
+        QTest::newRow("line breaks") << "1\n2\r\n3" << "「1 2 3」は整数ではありません。";
+        QTest::newRow("100 KB") << QString(100 * 1024, u'8') + "x" << QString();
+        QTest::newRow("100 KB, no break") << QString(100 * 1024, u'W') << QString();
+        QTest::newRow("32767 lines") << QString("1\n").repeated(32767) << QString();
+    }
+    void theErrorBoxStaysInsideTheScreen() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect box;
+        QString label;
+        Qt::TextFormat format = Qt::AutoText;
+        // The box is modal: it is read, then closed, from inside its own loop.
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            QVERIFY(modal != nullptr);
+            box = modal->frameGeometry();
+            for (const QLabel* l : modal->findChildren<QLabel*>())
+                if (l->text().startsWith(u'「')) {
+                    label = l->text();
+                    format = l->textFormat();
+                }
+            static_cast<QDialog*>(modal)->accept();
+        });
+        ui::guard("Form1.Button1Click", [&] { ui::parseWholeNumber(text); });
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("the box at %1,%2 %3x%4")
+                                                      .arg(box.x()).arg(box.y())
+                                                      .arg(box.width()).arg(box.height())));
+        QVERIFY(!label.contains(u'\n'));
+        QCOMPARE(format, Qt::PlainText); // markup shows as typed
+        if (shown.isEmpty()) {
+            QVERIFY(label.contains(u'…'));
+            QVERIFY(label.endsWith("」は整数ではありません。"));
+        } else {
+            QCOMPARE(label, shown);
+        }
     }
 
     void timerTickRunsBehindTheBoundaryUnderItsOwnName() {

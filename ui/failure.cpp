@@ -1,7 +1,9 @@
 #include "ui/failure.h"
 
 #include <QMessageBox>
+#include <QScreen>
 
+#include <algorithm>
 #include <optional>
 
 namespace ui {
@@ -17,8 +19,18 @@ bool isWindow(const QObject* object) {
 
 void showErrorBox(const QString& handler, const QString& message) {
     const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
-    QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), message, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QWidget* parent = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), QString(),
+                    QMessageBox::Ok, parent);
+    // A message may quote what a child pasted: any length, with line breaks or what looks
+    // like markup. It shows as plain text on one line, elided in its middle to what leaves
+    // the box inside the screen.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int width = screen != nullptr ? std::min(screen->availableGeometry().width() - 200, 1000)
+                                        : 600;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle,
+                                             std::max(width, 100)));
     box.setInformativeText(QStringLiteral("(%1)").arg(handler));
     box.exec();
 }
