@@ -309,14 +309,86 @@ private slots:
         ui::setFailureReporter({});
     }
 
-    // A connection that bypasses guard() still ends in the error box, not in an abort.
-    void notifyIsTheBackstop() {
+    // Every way Qt reaches a handler reports the handler's failure under its name and the
+    // program goes on: the failure is caught in the program's own frames, never thrown
+    // through Qt's, which cannot carry it on every architecture.
+    void everyEntryReportsItsFailureAndTheProgramGoesOn_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("create") << "create" << "Form5.FormCreate";
+        QTest::newRow("activate") << "activate" << "Form5.FormActivate";
+        QTest::newRow("paint") << "paint" << "Form5.FormPaint";
+        QTest::newRow("key press") << "key" << "Form5.FormKeyPress";
+        QTest::newRow("button click") << "button" << "Form5.Button2Click";
+        QTest::newRow("image click") << "image" << "Form5.Image10Click";
+        QTest::newRow("timer") << "timer" << "Form5.Timer1Timer";
+        QTest::newRow("timer making up idle ticks") << "make-up" << "Form5.Timer1Timer";
+    }
+    void everyEntryReportsItsFailureAndTheProgramGoesOn() {
+        QFETCH(QString, entry);
+        QFETCH(QString, handler);
+        setTimerClock(0);
         FailureLog failures;
-        QObject receiver;
-        receiver.setObjectName("Stray");
-        QTimer::singleShot(0, &receiver, [] { throw std::runtime_error("stray"); });
-        QTRY_COMPARE(failures.messages, QStringList{"stray"});
-        QCOMPARE(failures.handlers, QStringList{"Stray"});
+        const auto other = makeWindow("Form1");
+        const auto window = std::make_unique<desktop::Window>(
+            desktop::WindowLayout{.name = "Form5", .caption = "Form5", .left = 100,
+                                  .clientWidth = 80, .clientHeight = 60, .keyPreview = true});
+        const auto fails = [&entry](const QString& kind) {
+            if (entry == kind)
+                throw ui::Failure(kind);
+        };
+        window->onCreate([&] { fails("create"); });
+        window->onActivate([&] { fails("activate"); });
+        window->onPaint([&] { fails("paint"); });
+        window->onKeyPress([&](QChar) { fails("key"); });
+        QPushButton* button =
+            ui::makeButton(window.get(), {.name = "Button2", .at = {0, 0, 20, 20}});
+        ui::onClick(button, [&](QObject*) { fails("button"); });
+        auto* image = new ui::Image(window.get(), {.name = "Image10", .at = {20, 0, 20, 20}});
+        image->onClick([&](QObject*) { fails("image"); });
+        ui::Timer timer(window.get(), "Timer1", 100, [&](QObject*) { fails("timer"); });
+        timer.onMakeUp([&](std::int64_t) { fails("make-up"); });
+        bool later = false;
+        QPushButton* next = ui::makeButton(other.get(), {.name = "Button1", .at = {0, 0, 20, 20}});
+        ui::onClick(next, [&](QObject*) { later = true; });
+        desktop::Screen::instance().show();
+        other->show();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desktop::Screen::instance()));
+        other->raiseAndActivate();
+        QCoreApplication::processEvents();
+        failures.handlers.clear();
+        // Each as Qt delivers it: an event, or a call queued in its event loop.
+        const auto queued = [](QObject* to, auto fn) {
+            QMetaObject::invokeMethod(to, fn, Qt::QueuedConnection);
+            QCoreApplication::processEvents();
+        };
+        if (entry == "create") {
+            queued(window.get(), [&] { window->runCreate(); });
+        } else if (entry == "activate") {
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, {60, 50});
+        } else if (entry == "paint") {
+            window->repaint();
+        } else if (entry == "key") {
+            window->raiseAndActivate();
+            QTest::keyClick(desktop::Screen::instance().windowHandle(), Qt::Key_7);
+        } else if (entry == "button") {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (entry == "image") {
+            QTest::mouseClick(image, Qt::LeftButton);
+        } else if (entry == "timer") {
+            setTimerClock(100);
+            queued(&timer, [&] { timer.fire(); });
+        } else {
+            timer.sleep();
+            setTimerClock(350);
+            queued(&timer, [&] { timer.wake(); });
+        }
+        QTRY_COMPARE(failures.handlers, QStringList{handler});
+        QTest::mouseClick(next, Qt::LeftButton);
+        QVERIFY(later);
+        QVERIFY(window->isVisible());
+        setTimerClock(0);
     }
 
     // The kept drawing survives a resize that comes before its paint: the grown surface keeps

@@ -295,7 +295,7 @@ void Timer::catchUp() {
     const std::int64_t idle = passed - slot_;
     slot_ = passed;
     if (makeUp_)
-        makeUp_(idle);
+        guard(handler_, [&] { makeUp_(idle); });
 }
 
 void Timer::wake() {

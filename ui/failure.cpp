@@ -4,7 +4,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <optional>
 
 namespace ui {
 namespace {
@@ -80,24 +79,5 @@ ReportsAfterPaint::~ReportsAfterPaint() { --paintDepth; }
 
 Application::Application(int& argc, char** argv, QString title)
     : QApplication(argc, argv), title_(std::move(title)) {}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    const QEvent::Type type = event->type();
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        std::optional<ReportsAfterPaint> later;
-        if (type == QEvent::Paint || type == QEvent::UpdateRequest)
-            later.emplace();
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            reportFailure(receiver->objectName(), QString::fromStdString(e.what()));
-        } catch (...) {
-            reportFailure(receiver->objectName(), QStringLiteral("unknown failure"));
-        }
-    }
-    return true;
-}
 
 } // namespace ui

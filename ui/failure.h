@@ -34,8 +34,9 @@ public:
     ReportsAfterPaint& operator=(const ReportsAfterPaint&) = delete;
 };
 
-// The event boundary: runs one handler, and a failure ends that handler only. Nothing may
-// escape into Qt, which aborts on exceptions thrown through its event loop.
+// The event boundary: runs one handler, and a failure ends that handler only. Every way Qt
+// reaches a handler goes through one: an exception thrown through Qt's frames is undefined,
+// and aborts where Qt's libraries have no unwind tables (Debian's armhf).
 template <class F> void guard(const QString& handler, F&& f) noexcept {
     try {
         std::forward<F>(f)();
@@ -46,13 +47,10 @@ template <class F> void guard(const QString& handler, F&& f) noexcept {
     }
 }
 
-// The application object. Its notify() is the backstop of the event boundary: a connection
-// that bypasses guard() still ends in the error box, never in an abort.
+// The application object, with the program's title, which the error box shows.
 class Application : public QApplication {
 public:
-    // The title is the program's: the error box shows it.
     Application(int& argc, char** argv, QString title = {});
-    bool notify(QObject* receiver, QEvent* event) override;
     const QString& title() const { return title_; }
 
 private:
