@@ -304,8 +304,8 @@ private slots:
     void aLateServerIsHeard() {
         QFETCH(QString, server);
         FakeServer sounds;
-        auto player =
-            std::make_shared<ui::CanberraPlayer>("pomurika-test", "org.example.test", sounds.connect());
+        auto player = std::make_shared<ui::CanberraPlayer>("pomurika-test", "org.example.test",
+                                                           sounds.connect());
         ui::setBeeper(ui::eventSoundBeeper(
             player, [] { return ui::SoundSettings{}; }, [this] { ++bells; }));
         for (const QString& state : server.split(' ')) {
@@ -330,14 +330,16 @@ private slots:
         player.play(ui::bellEvent, {}, [] {});
         player.waitIdle();
         using Properties = FakeServer::Properties;
-        QCOMPARE(sounds.opened, QList<Properties>({{{"application.name", "ぽむりか"},
-                                                    {"application.id", "org.example.test"},
-                                                    {"application.icon_name", "org.example.test"}}}));
+        QCOMPARE(sounds.opened,
+                 QList<Properties>({{{"application.name", "ぽむりか"},
+                                     {"application.id", "org.example.test"},
+                                     {"application.icon_name", "org.example.test"}}}));
         const Properties bell{{"event.id", "bell-window-system"},
                               {"media.role", "event"},
                               {"canberra.cache-control", "permanent"}};
-        QCOMPARE(sounds.played,
-                 QList<Properties>({bell + Properties{{"canberra.xdg-theme.name", "ocean"}}, bell}));
+        QCOMPARE(
+            sounds.played,
+            QList<Properties>({bell + Properties{{"canberra.xdg-theme.name", "ocean"}}, bell}));
     }
 };
 

@@ -92,9 +92,12 @@ private slots:
     void theErrorBoxStaysInsideTheScreen_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown"); // empty: elided
-        QTest::newRow("short") << "abc" << "「abc」は整数ではありません。";
-        QTest::newRow("markup") << "<b>1</b>" << "「<b>1</b>」は整数ではありません。";
-        QTest::newRow("line breaks") << "1\n2\r\n3" << "「1 2 3」は整数ではありません。";
+        QTest::newRow("short") << "abc"
+                               << "「abc」は整数ではありません。";
+        QTest::newRow("markup") << "<b>1</b>"
+                                << "「<b>1</b>」は整数ではありません。";
+        QTest::newRow("line breaks") << "1\n2\r\n3"
+                                     << "「1 2 3」は整数ではありません。";
         QTest::newRow("100 KB") << QString(100 * 1024, u'8') + "x" << QString();
         QTest::newRow("100 KB, no break") << QString(100 * 1024, u'W') << QString();
         QTest::newRow("32767 lines") << QString("1\n").repeated(32767) << QString();
@@ -120,8 +123,10 @@ private slots:
         });
         ui::guard("Form1.Button1Click", [&] { ui::parseWholeNumber(text); });
         QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("the box at %1,%2 %3x%4")
-                                                      .arg(box.x()).arg(box.y())
-                                                      .arg(box.width()).arg(box.height())));
+                                                      .arg(box.x())
+                                                      .arg(box.y())
+                                                      .arg(box.width())
+                                                      .arg(box.height())));
         QVERIFY(!label.contains(u'\n'));
         QCOMPARE(format, Qt::PlainText); // markup shows as typed
         if (shown.isEmpty()) {
@@ -315,14 +320,22 @@ private slots:
     void everyEntryReportsItsFailureAndTheProgramGoesOn_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("handler");
-        QTest::newRow("create") << "create" << "Form5.FormCreate";
-        QTest::newRow("activate") << "activate" << "Form5.FormActivate";
-        QTest::newRow("paint") << "paint" << "Form5.FormPaint";
-        QTest::newRow("key press") << "key" << "Form5.FormKeyPress";
-        QTest::newRow("button click") << "button" << "Form5.Button2Click";
-        QTest::newRow("image click") << "image" << "Form5.Image10Click";
-        QTest::newRow("timer") << "timer" << "Form5.Timer1Timer";
-        QTest::newRow("timer making up idle ticks") << "make-up" << "Form5.Timer1Timer";
+        QTest::newRow("create") << "create"
+                                << "Form5.FormCreate";
+        QTest::newRow("activate") << "activate"
+                                  << "Form5.FormActivate";
+        QTest::newRow("paint") << "paint"
+                               << "Form5.FormPaint";
+        QTest::newRow("key press") << "key"
+                                   << "Form5.FormKeyPress";
+        QTest::newRow("button click") << "button"
+                                      << "Form5.Button2Click";
+        QTest::newRow("image click") << "image"
+                                     << "Form5.Image10Click";
+        QTest::newRow("timer") << "timer"
+                               << "Form5.Timer1Timer";
+        QTest::newRow("timer making up idle ticks") << "make-up"
+                                                    << "Form5.Timer1Timer";
     }
     void everyEntryReportsItsFailureAndTheProgramGoesOn() {
         QFETCH(QString, entry);
@@ -330,9 +343,13 @@ private slots:
         setTimerClock(0);
         FailureLog failures;
         const auto other = makeWindow("Form1");
-        const auto window = std::make_unique<desktop::Window>(
-            desktop::WindowLayout{.name = "Form5", .caption = "Form5", .left = 100,
-                                  .clientWidth = 80, .clientHeight = 60, .keyPreview = true});
+        const auto window =
+            std::make_unique<desktop::Window>(desktop::WindowLayout{.name = "Form5",
+                                                                    .caption = "Form5",
+                                                                    .left = 100,
+                                                                    .clientWidth = 80,
+                                                                    .clientHeight = 60,
+                                                                    .keyPreview = true});
         const auto fails = [&entry](const QString& kind) {
             if (entry == kind)
                 throw ui::Failure(kind);
@@ -530,7 +547,6 @@ private slots:
             QVERIFY(r >= 0.0 && r < 1.0);
         }
     }
-
 };
 
 POMURIKA_TEST_MAIN(UiTest)

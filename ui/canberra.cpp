@@ -30,8 +30,8 @@ public:
 
     bool play(const Properties& sound) override {
         ca_proplist* props = proplist(sound);
-        const bool ok =
-            props != nullptr && ca_context_play_full(context_, 0, props, nullptr, nullptr) == CA_SUCCESS;
+        const bool ok = props != nullptr &&
+                        ca_context_play_full(context_, 0, props, nullptr, nullptr) == CA_SUCCESS;
         if (props != nullptr)
             ca_proplist_destroy(props);
         return ok;

@@ -25,11 +25,11 @@ void showErrorBox(const QString& handler, const QString& message) {
     // like markup. It shows as plain text on one line, elided in its middle to what leaves
     // the box inside the screen.
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-    const int width = screen != nullptr ? std::min(screen->availableGeometry().width() - 200, 1000)
-                                        : 600;
+    const int width =
+        screen != nullptr ? std::min(screen->availableGeometry().width() - 200, 1000) : 600;
     box.setTextFormat(Qt::PlainText);
-    box.setText(box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle,
-                                             std::max(width, 100)));
+    box.setText(
+        box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle, std::max(width, 100)));
     box.setInformativeText(QStringLiteral("(%1)").arg(handler));
     box.exec();
 }

@@ -174,8 +174,8 @@ QByteArray RecordingXServer::answer(std::uint16_t sequence, const QByteArray& re
         return reply(sequence, it != owners_.end() ? it->second : xcb_window_t{XCB_WINDOW_NONE});
     }
     case XCB_GET_PROPERTY: {
-        const auto it = properties_.find(
-            {get<std::uint32_t>(request, 4), get<std::uint32_t>(request, 8)});
+        const auto it =
+            properties_.find({get<std::uint32_t>(request, 4), get<std::uint32_t>(request, 8)});
         if (it == properties_.end())
             return error(sequence, opcode);
         // As a server answers: the value only where the type asked for is the property's
@@ -196,7 +196,8 @@ QByteArray RecordingXServer::answer(std::uint16_t sequence, const QByteArray& re
         put<std::uint32_t>(bytes, static_cast<std::uint32_t>(padded / 4));
         put<std::uint32_t>(bytes, p.type);
         put<std::uint32_t>(bytes, static_cast<std::uint32_t>(after));
-        put<std::uint32_t>(bytes, static_cast<std::uint32_t>(value.size() / std::max(p.format / 8, 1)));
+        put<std::uint32_t>(bytes,
+                           static_cast<std::uint32_t>(value.size() / std::max(p.format / 8, 1)));
         bytes.append(QByteArray(12, '\0'));
         return bytes + value + QByteArray(padded - value.size(), '\0');
     }

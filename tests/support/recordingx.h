@@ -56,7 +56,7 @@ public:
 
 private:
     void serve(int fd);
-    xcb_atom_t intern(const QByteArray& name); // under the lock
+    xcb_atom_t intern(const QByteArray& name);                            // under the lock
     QByteArray answer(std::uint16_t sequence, const QByteArray& request); // under the lock
 
     struct Property {
