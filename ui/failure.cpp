@@ -22,14 +22,15 @@ void showErrorBox(const QString& handler, const QString& message) {
     QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), QString(),
                     QMessageBox::Ok, parent);
     // A message may quote what a child pasted: any length, with line breaks or what looks
-    // like markup. It shows as plain text on one line, elided in its middle to what leaves
-    // the box inside the screen.
+    // like markup. It shows as plain text on one line, elided in its middle to the width at
+    // which the box would wrap it (half the screen, at most 500 px), so the box stays inside
+    // the screen.
     const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
     const int width =
-        screen != nullptr ? std::min(screen->availableGeometry().width() - 200, 1000) : 600;
+        screen != nullptr ? std::min(screen->availableGeometry().width() / 2, 500) : 400;
     box.setTextFormat(Qt::PlainText);
-    box.setText(
-        box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle, std::max(width, 100)));
+    box.setText(box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle,
+                                             std::max(width - 20, 100)));
     box.setInformativeText(QStringLiteral("(%1)").arg(handler));
     box.exec();
 }

@@ -511,6 +511,30 @@ def bad_count(d, program, shots):
     d.key("Return")
     wait_for("the error box closed", lambda: not tree.find(message), 5)
     wait_keyboard(d, tree, MAIN)
+    # As much as a paste puts in the box (a line edit holds 32,767 characters): the box
+    # quotes it on one line, elided, and stays inside the screen.
+    tree.set_field("すぐできたかず", "8" * 100 * 1024 + "x")
+    wait_for("the pasted text in the box", lambda: len(tree.field("すぐできたかず") or "") > 1000, 5)
+    m, s = problem(tree)
+    d.click_at(main, *KEYS[str(m - s)])
+    quoted = lambda n: n.get_name().startswith("「8") and n.get_name().endswith(message[3:])
+    label = wait_for("the error box quoting the paste",
+                     lambda: next((n for n in tree.nodes() if quoted(n)), None), 5)
+    box = label
+    while box.get_parent() is not None and box.get_role_name() not in ("dialog", "alert"):
+        box = box.get_parent()
+    where = tree.rect(box)
+    if shots:
+        d.save(os.path.join(shots, "bad-count-pasted.png"))
+    check("…" in label.get_name() and "\n" not in label.get_name(),
+          f"the paste quoted as {label.get_name()[:80]!r}…")
+    x, y, w, h = where
+    check(box.get_role_name() in ("dialog", "alert") and x >= 0 and y >= 0 and
+          x + w <= d.width and y + h <= d.height, f"the error box at {where} ({box.get_role_name()})")
+    d.key("Return")
+    wait_for("the error box closed", lambda: not any(quoted(n) for n in tree.nodes()), 5)
+    tree.set_field("すぐできたかず", "0")
+    wait_keyboard(d, tree, MAIN)
     d.type("0")
     wait_feedback(tree, REPROACHES[0])
     check(d.alive(), "the program ended")
