@@ -5,12 +5,16 @@
 #include "app/oneinstance.h"
 
 #include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <memory>
 
 using app::OneInstance;
@@ -18,7 +22,7 @@ using app::OneInstance;
 class OneInstanceTest : public QObject {
     Q_OBJECT
 
-    QProcess daemon_;
+    pid_t daemon_ = -1;
     QString address_;
     int connections_ = 0;
 
@@ -31,16 +35,37 @@ private slots:
         const QString program = QStandardPaths::findExecutable("dbus-daemon");
         if (program.isEmpty())
             QSKIP("no dbus-daemon");
-        daemon_.start(program, {"--session", "--nofork", "--print-address=1"});
-        QVERIFY(daemon_.waitForStarted());
-        QTRY_VERIFY(daemon_.canReadLine());
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+        // A fork and exec of its own rather than QProcess, whose clone flags an emulator of
+        // another architecture (qemu-user) refuses.
+        int out[2];
+        QVERIFY(::pipe(out) == 0);
+        const QByteArray path = program.toLocal8Bit();
+        daemon_ = ::fork();
+        if (daemon_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            ::execl(path.constData(), path.constData(), "--session", "--nofork",
+                    "--print-address=1", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        QVERIFY(daemon_ > 0);
+        FILE* said = ::fdopen(out[0], "r");
+        char line[1024] = {};
+        const bool read = said != nullptr && std::fgets(line, sizeof line, said) != nullptr;
+        if (said != nullptr)
+            std::fclose(said);
+        QVERIFY2(read, "dbus-daemon said no address");
+        address_ = QString::fromLocal8Bit(line).trimmed();
         QVERIFY(!address_.isEmpty());
     }
 
     void cleanupTestCase() {
-        daemon_.kill();
-        daemon_.waitForFinished();
+        if (daemon_ > 0) {
+            ::kill(daemon_, SIGKILL);
+            ::waitpid(daemon_, nullptr, 0);
+        }
     }
 
     // The id that the desktop file and the AppStream entry carry.
