@@ -2,6 +2,7 @@
 #include "app/fonts.h"
 #include "app/oneinstance.h"
 #include "app/windowset.h"
+#include "desktop/portal.h"
 #include "desktop/x11.h"
 #include "ui/beep.h"
 #include "ui/canberra.h"
@@ -51,8 +52,16 @@ int main(int argc, char* argv[]) {
     // answer, and where there is none the X bell rings.
     auto player = std::make_shared<ui::CanberraPlayer>(QByteArrayLiteral("ぽむりか"),
                                                        app::applicationId.toUtf8());
-    ui::setBeeper(ui::eventSoundBeeper(
-        player, [] { return ui::parseSoundSettings(desktop::x11::desktopSettings()); }, ui::bell));
+    // The desktop's switch and theme: XSETTINGS on X11; the settings portal on Wayland, which
+    // has none.
+    std::function<ui::SoundSettings()> soundSettings = [] {
+        return ui::parseSoundSettings(desktop::x11::desktopSettings());
+    };
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && sessionBusThere()) {
+        auto portal = std::make_shared<desktop::PortalSoundSettings>(QDBusConnection::sessionBus());
+        soundSettings = [portal] { return portal->current(); };
+    }
+    ui::setBeeper(ui::eventSoundBeeper(player, std::move(soundSettings), ui::bell));
     app::installFontSubstitutions();
     app::createWindowSet();
 #ifdef POMURIKA_TEST_HOOKS

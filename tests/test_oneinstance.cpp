@@ -1,20 +1,15 @@
 // One drill per session: the unique name on the session bus, on a private bus of the test's own.
 #include "tests/support/headless.h"
+#include "tests/support/privatebus.h"
 
 #include "app/appid.h"
 #include "app/oneinstance.h"
 
 #include <QDBusConnectionInterface>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QThread>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
 #include <memory>
 
 using app::OneInstance;
@@ -22,51 +17,18 @@ using app::OneInstance;
 class OneInstanceTest : public QObject {
     Q_OBJECT
 
-    pid_t daemon_ = -1;
-    QString address_;
-    int connections_ = 0;
+    std::unique_ptr<testing::PrivateBus> bus_;
 
-    QDBusConnection connect() {
-        return QDBusConnection::connectToBus(address_, QString("c%1").arg(++connections_));
-    }
+    QDBusConnection connect() { return bus_->connect(); }
 
 private slots:
     void initTestCase() {
-        const QString program = QStandardPaths::findExecutable("dbus-daemon");
-        if (program.isEmpty())
+        bus_ = std::make_unique<testing::PrivateBus>();
+        if (bus_->address().isEmpty())
             QSKIP("no dbus-daemon");
-        // A fork and exec of its own rather than QProcess, whose clone flags an emulator of
-        // another architecture (qemu-user) refuses.
-        int out[2];
-        QVERIFY(::pipe(out) == 0);
-        const QByteArray path = program.toLocal8Bit();
-        daemon_ = ::fork();
-        if (daemon_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::execl(path.constData(), path.constData(), "--session", "--nofork",
-                    "--print-address=1", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        QVERIFY(daemon_ > 0);
-        FILE* said = ::fdopen(out[0], "r");
-        char line[1024] = {};
-        const bool read = said != nullptr && std::fgets(line, sizeof line, said) != nullptr;
-        if (said != nullptr)
-            std::fclose(said);
-        QVERIFY2(read, "dbus-daemon said no address");
-        address_ = QString::fromLocal8Bit(line).trimmed();
-        QVERIFY(!address_.isEmpty());
     }
 
-    void cleanupTestCase() {
-        if (daemon_ > 0) {
-            ::kill(daemon_, SIGKILL);
-            ::waitpid(daemon_, nullptr, 0);
-        }
-    }
+    void cleanupTestCase() { bus_.reset(); }
 
     // The id that the desktop file and the AppStream entry carry.
     void theNameOnTheBusIsTheApplicationId() {
