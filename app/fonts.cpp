@@ -9,14 +9,19 @@ namespace app {
 
 const QList<Face>& faces() {
     static const QList<Face> list{
-        {msGothic, {QStringLiteral("pomurika-gothic.ttf")}, QStringLiteral("Pomurika Gothic"),
+        {msGothic,
+         {QStringLiteral("pomurika-gothic.ttf")},
+         QStringLiteral("Pomurika Gothic"),
          QStringLiteral("IPAGothic")},
-        {msPGothic, {QStringLiteral("pomurika-pgothic.ttf")}, QStringLiteral("Pomurika PGothic"),
+        {msPGothic,
+         {QStringLiteral("pomurika-pgothic.ttf")},
+         QStringLiteral("Pomurika PGothic"),
          QStringLiteral("IPAPGothic")},
         // Wide, open digits that a young child reads easily; the big ones in the bold face.
         {digitFace,
          {QStringLiteral("pomurika-sans.ttf"), QStringLiteral("pomurika-sans-bold.ttf")},
-         QStringLiteral("Pomurika Sans"), QStringLiteral("DejaVu Sans")},
+         QStringLiteral("Pomurika Sans"),
+         QStringLiteral("DejaVu Sans")},
     };
     return list;
 }

@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     // One drill per session: a second launch brings the running one to the front.
     app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()
                                                    : QDBusConnection(QString()),
-                                 [] { app::bringMainWindowBack(); });
+                                 [](const QString& token) { app::bringMainWindowBack(token); });
     if (!app::OneInstance::startsDrill(oneInstance.claim()))
         return 0;
     // A wrong answer sounds through the desktop's sound server, in its theme and under its

@@ -8,10 +8,12 @@
 namespace app {
 namespace {
 
-// The name on the bus is the application id, and so is the interface; the object's path is
-// the id with its dots as slashes.
+// The name on the bus is the application id; the object's path is the id with its dots as
+// slashes, and it answers as desktops' launchers call an application.
 const QString& busName = applicationId;
-const QString& interfaceName = applicationId;
+const QString interfaceName = QStringLiteral("org.freedesktop.Application");
+const QString tokenKey = QStringLiteral("activation-token");
+const QString startupKey = QStringLiteral("desktop-startup-id");
 
 QString objectPath() {
     return QLatin1Char('/') + QString(applicationId).replace(QLatin1Char('.'), QLatin1Char('/'));
@@ -19,7 +21,7 @@ QString objectPath() {
 
 } // namespace
 
-OneInstance::OneInstance(QDBusConnection bus, std::function<void()> comeToFront, int answerWaitMs)
+OneInstance::OneInstance(QDBusConnection bus, ComeToFront comeToFront, int answerWaitMs)
     : bus_(std::move(bus)), comeToFront_(std::move(comeToFront)), answerWaitMs_(answerWaitMs) {}
 
 OneInstance::~OneInstance() {
@@ -44,8 +46,15 @@ OneInstance::Outcome OneInstance::claim() {
     bus_.unregisterObject(objectPath());
     if (!reply.isValid())
         return Outcome::NoBus;
-    const QDBusMessage call = QDBusMessage::createMethodCall(busName, objectPath(), interfaceName,
-                                                             QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(busName, objectPath(), interfaceName,
+                                                       QStringLiteral("Activate"));
+    // The token this launch was given is for the window that comes forward: the first's.
+    QVariantMap platformData;
+    if (const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
+        platformData.insert(tokenKey, token);
+    if (const QString id = qEnvironmentVariable("DESKTOP_STARTUP_ID"); !id.isEmpty())
+        platformData.insert(startupKey, id);
+    call << platformData;
     const QDBusMessage answer = bus_.call(call, QDBus::Block, answerWaitMs_);
     // A drill that holds the name but does not answer (hung, or ending just now): better a
     // second drill than none.
@@ -54,9 +63,12 @@ OneInstance::Outcome OneInstance::claim() {
     return Outcome::HandedOver;
 }
 
-void OneInstance::Activate() {
+void OneInstance::Activate(const QVariantMap& platformData) {
+    QString token = platformData.value(tokenKey).toString();
+    if (token.isEmpty())
+        token = platformData.value(startupKey).toString();
     if (comeToFront_)
-        comeToFront_();
+        comeToFront_(token);
 }
 
 } // namespace app

@@ -9,8 +9,10 @@
 namespace app {
 
 // One drill per desktop session. The first launch takes a unique name on the session bus
-// and answers there; a later one asks it to come to the front instead of starting a second
-// set of windows over the first.
+// and answers there (org.freedesktop.Application); a later one asks it to come to the front
+// instead of starting a second set of windows over the first, and hands it the token its
+// launcher gave it (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID), without which a Wayland
+// compositor does not let a window come forward.
 class OneInstance : public QObject {
     Q_OBJECT
 
@@ -21,9 +23,11 @@ public:
         NoBus,      // no session bus: start as without one
     };
 
-    // comeToFront runs in the first drill whenever a later launch asks for it; a later
-    // launch waits answerWaitMs for the first drill to answer.
-    OneInstance(QDBusConnection bus, std::function<void()> comeToFront, int answerWaitMs = 5000);
+    // comeToFront runs in the first drill whenever a later launch asks for it, with the
+    // later launch's activation token (empty: none); a later launch waits answerWaitMs for
+    // the first drill to answer.
+    using ComeToFront = std::function<void(const QString& token)>;
+    OneInstance(QDBusConnection bus, ComeToFront comeToFront, int answerWaitMs = 5000);
     ~OneInstance() override;
 
     Outcome claim();
@@ -32,11 +36,11 @@ public:
 
 public slots:
     // Called over the bus by a later launch.
-    Q_SCRIPTABLE void Activate();
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
 
 private:
     QDBusConnection bus_;
-    std::function<void()> comeToFront_;
+    ComeToFront comeToFront_;
     int answerWaitMs_;
     bool owner_ = false;
 };

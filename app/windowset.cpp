@@ -44,8 +44,8 @@ void createWindowSet() {
 
 void showMainWindow() { DRIMOLA->showAndActivate(); }
 
-void bringMainWindowBack() {
-    desktop::Screen::instance().bringToFront();
+void bringMainWindowBack(const QString& token) {
+    desktop::Screen::instance().bringToFront(token);
     DRIMOLA->raiseAndActivate();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace app {
 
 // Creates the ten windows in their fixed order, each window's creation handler running once
@@ -9,7 +11,7 @@ void createWindowSet();
 void showMainWindow();
 // A later launch of the program asks for the drill: the main window comes to the front,
 // restored and active.
-void bringMainWindowBack();
+void bringMainWindowBack(const QString& activationToken = {});
 // Destroys the windows and zeroes every counter, as at a fresh start.
 void destroyWindowSet();
 

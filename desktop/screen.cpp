@@ -128,7 +128,10 @@ void Screen::followScreens() {
     });
 }
 
-void Screen::bringToFront() {
+void Screen::bringToFront(const QString& activationToken) {
+    // Qt's Wayland activation takes the token from the environment, once.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     QWidget::raise();

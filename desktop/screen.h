@@ -32,8 +32,9 @@ public:
     // or one that grants no full-screen state, the window is given the screen's geometry.
     void showCovering();
     // A later launch of the program asks for the drill: the screen window comes to the front,
-    // restored if it was minimized, and asks for the keyboard as a task bar would.
-    void bringToFront();
+    // restored if it was minimized, and asks for the keyboard as a task bar would, with the
+    // later launch's activation token where it had one (Wayland).
+    void bringToFront(const QString& activationToken = {});
 
     // The active window, if it shows.
     Window* active() const;

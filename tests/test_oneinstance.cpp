@@ -6,6 +6,7 @@
 #include "app/oneinstance.h"
 
 #include <QDBusConnectionInterface>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -13,6 +14,31 @@
 #include <memory>
 
 using app::OneInstance;
+
+namespace {
+
+// A first drill that answers from an event loop of its own, as a running drill does while a
+// later launch waits for it; it ends with this object.
+struct RunningDrill {
+    RunningDrill(QDBusConnection bus, OneInstance::ComeToFront comeToFront)
+        : drill(std::make_unique<OneInstance>(std::move(bus), std::move(comeToFront))) {
+        claimed = drill->claim();
+        drill->moveToThread(&loop);
+        loop.start();
+    }
+    ~RunningDrill() {
+        QThread* home = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            drill.get(), [&] { drill->moveToThread(home); }, Qt::BlockingQueuedConnection);
+        loop.quit();
+        loop.wait();
+    }
+    std::unique_ptr<OneInstance> drill;
+    OneInstance::Outcome claimed;
+    QThread loop;
+};
+
+} // namespace
 
 class OneInstanceTest : public QObject {
     Q_OBJECT
@@ -34,7 +60,7 @@ private slots:
     void theNameOnTheBusIsTheApplicationId() {
         QCOMPARE(app::applicationId, QStringLiteral("org.pomurika.pomurika"));
         QDBusConnection bus = connect();
-        auto first = std::make_unique<OneInstance>(bus, [] {});
+        auto first = std::make_unique<OneInstance>(bus, [](const QString&) {});
         QCOMPARE(first->claim(), OneInstance::Outcome::First);
         QVERIFY(bus.interface()->isServiceRegistered(app::applicationId));
         QVERIFY(bus.objectRegisteredAt("/org/pomurika/pomurika") == first.get());
@@ -63,20 +89,20 @@ private slots:
         });
         if (exportsObject) {
             // A drill whose event loop does not run while this one waits for its answer.
-            hung = std::make_unique<OneInstance>(owner, [&] { ++broughtBack; });
+            hung = std::make_unique<OneInstance>(owner, [&](const QString&) { ++broughtBack; });
             QCOMPARE(hung->claim(), OneInstance::Outcome::First);
         } else {
             QVERIFY(owner.interface()->registerService(app::applicationId).value() ==
                     QDBusConnectionInterface::ServiceRegistered);
         }
         OneInstance later(
-            connect(), [] {}, 300);
+            connect(), [](const QString&) {}, 300);
         QCOMPARE(later.claim(), OneInstance::Outcome::First);
         QCOMPARE(broughtBack, 0);
     }
 
     void withoutABusTheDrillStartsAsAlone() {
-        OneInstance alone(QDBusConnection(QString()), [] {});
+        OneInstance alone(QDBusConnection(QString()), [](const QString&) {});
         QCOMPARE(alone.claim(), OneInstance::Outcome::NoBus);
     }
 
@@ -109,36 +135,58 @@ private slots:
     void aSecondLaunchHandsOverToTheFirst() {
         QFETCH(int, busyMs);
         std::atomic<int> broughtBack = 0;
-        auto first = std::make_unique<OneInstance>(connect(), [&] { ++broughtBack; });
-        QCOMPARE(first->claim(), OneInstance::Outcome::First);
-        // The first answers from its own event loop while the second waits for the answer.
-        QThread loop;
-        first->moveToThread(&loop);
-        loop.start();
-        QThread* home = thread();
-        const auto endFirst = [&] {
-            QMetaObject::invokeMethod(
-                first.get(), [&] { first->moveToThread(home); }, Qt::BlockingQueuedConnection);
-            loop.quit();
-            loop.wait();
-            first.reset();
-        };
-        // Its thread ends however the test does.
-        auto ending = qScopeGuard(endFirst);
+        auto first =
+            std::make_unique<RunningDrill>(connect(), [&](const QString&) { ++broughtBack; });
+        QCOMPARE(first->claimed, OneInstance::Outcome::First);
         // Its loop is busy (a drill starting on a loaded machine) when the second asks.
-        QMetaObject::invokeMethod(first.get(), [busyMs] { QThread::msleep(busyMs); });
+        QMetaObject::invokeMethod(first->drill.get(), [busyMs] { QThread::msleep(busyMs); });
 
-        OneInstance second(connect(), [] { QFAIL("the second was asked to come to the front"); });
+        OneInstance second(
+            connect(), [](const QString&) { QFAIL("the second was asked to come to the front"); });
         QCOMPARE(second.claim(), OneInstance::Outcome::HandedOver);
         QCOMPARE(broughtBack.load(), 1);
-        OneInstance third(connect(), [] {});
+        OneInstance third(connect(), [](const QString&) {});
         QCOMPARE(third.claim(), OneInstance::Outcome::HandedOver);
         QCOMPARE(broughtBack.load(), 2);
 
-        ending.dismiss();
-        endFirst();
-        OneInstance later(connect(), [] {});
+        first.reset();
+        OneInstance later(connect(), [](const QString&) {});
         QCOMPARE(later.claim(), OneInstance::Outcome::First);
+    }
+
+    // The token a launcher gave the later launch goes to the first drill, whose window is
+    // the one to come forward: Wayland's, else X11's startup id.
+    void theLaterLaunchsTokenGoesToTheFirst_data() {
+        QTest::addColumn<QByteArray>("activationToken");
+        QTest::addColumn<QByteArray>("startupId");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("a Wayland launcher's") << QByteArray("wl-1") << QByteArray() << "wl-1";
+        QTest::newRow("an X11 launcher's") << QByteArray() << QByteArray("x-2") << "x-2";
+        QTest::newRow("both") << QByteArray("wl-1") << QByteArray("x-2") << "wl-1";
+        QTest::newRow("none: from a terminal") << QByteArray() << QByteArray() << "";
+    }
+    void theLaterLaunchsTokenGoesToTheFirst() {
+        QFETCH(QByteArray, activationToken);
+        QFETCH(QByteArray, startupId);
+        QMutex lock;
+        QStringList handed;
+        RunningDrill first(connect(), [&](const QString& token) {
+            const QMutexLocker locked(&lock);
+            handed << token;
+        });
+        QCOMPARE(first.claimed, OneInstance::Outcome::First);
+        const auto environment = qScopeGuard([] {
+            qunsetenv("XDG_ACTIVATION_TOKEN");
+            qunsetenv("DESKTOP_STARTUP_ID");
+        });
+        for (const auto& [name, value] : {std::pair{"XDG_ACTIVATION_TOKEN", activationToken},
+                                          std::pair{"DESKTOP_STARTUP_ID", startupId}})
+            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        OneInstance later(connect(), [](const QString&) {});
+        QCOMPARE(later.claim(), OneInstance::Outcome::HandedOver);
+        const QMutexLocker locked(&lock);
+        QTEST(handed.value(0), "handed");
+        QCOMPARE(handed.size(), 1);
     }
 };
 
