@@ -7,6 +7,7 @@
 #include "desktop/window.h"
 #include "desktop/x11.h"
 #include "ui/clock.h"
+#include "ui/environment.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -130,8 +131,10 @@ void Screen::followScreens() {
 
 void Screen::bringToFront(const QString& activationToken) {
     // Qt's Wayland activation takes the token from the environment, once.
-    if (!activationToken.isEmpty())
+    if (!activationToken.isEmpty()) {
+        const std::lock_guard environment(ui::environmentLock());
         qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    }
     if (isMinimized())
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     QWidget::raise();

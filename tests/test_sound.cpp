@@ -9,7 +9,9 @@
 
 #include <QtEndian>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using namespace testing;
 
@@ -39,6 +41,23 @@ public:
     QList<Properties> opened;
     QList<Properties> played;
 
+    // A server slow to answer: a try to connect waits until the test lets it go on.
+    void hold() {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void letGo() {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
+    bool waiting() {
+        const std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
     ui::CanberraPlayer::Connect connect() {
         return [this] { return std::make_unique<Connection>(*this); };
     }
@@ -48,6 +67,12 @@ private:
     public:
         explicit Connection(FakeServer& server) : server_(server) {}
         bool open(const Properties& application) override {
+            {
+                std::unique_lock lock(server_.mutex_);
+                server_.waiting_ = server_.held_;
+                server_.released_.wait(lock, [this] { return !server_.held_; });
+                server_.waiting_ = false;
+            }
             ++server_.tries;
             if (server_.up)
                 server_.opened << application;
@@ -62,6 +87,11 @@ private:
     private:
         FakeServer& server_;
     };
+
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool waiting_ = false;
 };
 
 // An _XSETTINGS_SETTINGS property as a settings manager writes it.
@@ -317,6 +347,37 @@ private slots:
         QTEST(sounds.tries, "tries");
         QTEST(int(sounds.played.size()), "played");
         QTEST(bells, "bells");
+        ui::setBeeper({});
+    }
+
+    // A try to connect that takes long (a server address that answers late or never) holds
+    // neither the judgement nor the bell: the wrong answers asked meanwhile ring it as soon
+    // as the try fails, with no try of their own; the next one tries again.
+    void aSlowTryHoldsNothingUp() {
+        FakeServer sounds;
+        auto player = std::make_shared<ui::CanberraPlayer>("pomurika-test", "org.example.test",
+                                                           sounds.connect());
+        ui::setBeeper(ui::eventSoundBeeper(
+            player, [] { return ui::SoundSettings{}; }, [this] { ++bells; }));
+        sounds.hold();
+        answer(4);
+        QTRY_VERIFY(sounds.waiting());
+        QVERIFY(DRIMOLA->Label7->isVisible());
+        answer(4);
+        answer(4);
+        QVERIFY(DRIMOLA->Label9->isVisible());
+        QCOMPARE(bells, 0);
+        sounds.letGo();
+        player->waitIdle();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(bells, 3);
+        QCOMPARE(sounds.tries, 1);
+        sounds.up = true;
+        poseProblem(13, 8);
+        answer(4);
+        player->waitIdle();
+        QCOMPARE(sounds.tries, 2);
+        QCOMPARE(sounds.played.size(), 1);
         ui::setBeeper({});
     }
 

@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "ui/environment.h"
+
 #include <canberra.h>
+
+#include <vector>
 
 namespace ui {
 namespace {
@@ -100,26 +104,40 @@ void CanberraPlayer::run() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        const bool played = playNow(request);
-        if (!played && request.otherwise) {
-            QCoreApplication* app = QCoreApplication::instance();
-            if (app != nullptr)
-                QMetaObject::invokeMethod(app, std::move(request.otherwise), Qt::QueuedConnection);
-        }
+        const Outcome outcome = playNow(request);
         lock.lock();
+        std::vector<std::function<void()>> fallbacks;
+        if (outcome != Outcome::Played)
+            fallbacks.push_back(std::move(request.otherwise));
+        // No server answered, perhaps after a long wait: the sounds asked for meanwhile ring
+        // the bell now rather than each wait for a try of its own; the next one tries again.
+        if (outcome == Outcome::NoServer) {
+            for (Request& waiting : queue_)
+                fallbacks.push_back(std::move(waiting.otherwise));
+            queue_.clear();
+        }
+        QCoreApplication* app = QCoreApplication::instance();
+        for (std::function<void()>& fallback : fallbacks)
+            if (fallback && app != nullptr)
+                QMetaObject::invokeMethod(app, std::move(fallback), Qt::QueuedConnection);
         busy_ = false;
         changed_.notify_all();
     }
 }
 
-bool CanberraPlayer::playNow(const Request& request) {
+CanberraPlayer::Outcome CanberraPlayer::playNow(const Request& request) {
     // One try to connect for each sound while no server has answered.
     if (connection_ == nullptr) {
         std::unique_ptr<SoundConnection> connection = connect_();
-        if (connection == nullptr || !connection->open({{CA_PROP_APPLICATION_NAME, name_},
-                                                        {CA_PROP_APPLICATION_ID, id_},
-                                                        {CA_PROP_APPLICATION_ICON_NAME, id_}}))
-            return false;
+        bool open = false;
+        if (connection != nullptr) {
+            const std::lock_guard environment(environmentLock());
+            open = connection->open({{CA_PROP_APPLICATION_NAME, name_},
+                                     {CA_PROP_APPLICATION_ID, id_},
+                                     {CA_PROP_APPLICATION_ICON_NAME, id_}});
+        }
+        if (!open)
+            return Outcome::NoServer;
         connection_ = std::move(connection);
     }
     // The event role puts the sound under the desktop's event-sound volume and mute; kept
@@ -129,7 +147,7 @@ bool CanberraPlayer::playNow(const Request& request) {
                                       {CA_PROP_CANBERRA_CACHE_CONTROL, "permanent"}};
     if (!request.theme.isEmpty())
         sound.append({CA_PROP_CANBERRA_XDG_THEME_NAME, request.theme});
-    return connection_->play(sound);
+    return connection_->play(sound) ? Outcome::Played : Outcome::NotPlayed;
 }
 
 } // namespace ui

@@ -54,8 +54,9 @@ private:
         QByteArray theme;
         std::function<void()> otherwise;
     };
+    enum class Outcome { Played, NotPlayed, NoServer };
     void run();
-    bool playNow(const Request& request);
+    Outcome playNow(const Request& request);
 
     QByteArray name_;
     QByteArray id_;
