@@ -109,6 +109,7 @@ private slots:
         QRect box;
         QString label;
         Qt::TextFormat format = Qt::AutoText;
+        bool oneLine = false;
         // The box is modal: it is read, then closed, from inside its own loop.
         QTimer::singleShot(0, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -118,6 +119,9 @@ private slots:
                 if (l->text().startsWith(u'「')) {
                     label = l->text();
                     format = l->textFormat();
+                    // Drawn on one line: the whole text fits the label's width.
+                    oneLine =
+                        l->fontMetrics().horizontalAdvance(label) <= l->contentsRect().width();
                 }
             static_cast<QDialog*>(modal)->accept();
         });
@@ -128,6 +132,7 @@ private slots:
                                                       .arg(box.width())
                                                       .arg(box.height())));
         QVERIFY(!label.contains(u'\n'));
+        QVERIFY2(oneLine, qPrintable(label));
         QCOMPARE(format, Qt::PlainText); // markup shows as typed
         if (shown.isEmpty()) {
             QVERIFY(label.contains(u'…'));

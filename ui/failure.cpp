@@ -1,5 +1,7 @@
 #include "ui/failure.h"
 
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -16,22 +18,50 @@ bool isWindow(const QObject* object) {
     return w->isWindow() || w->windowType() == Qt::SubWindow;
 }
 
+// A message on one line of at most `width` pixels: a text it quotes in 「」 elided in its
+// middle, the words around it whole.
+QString oneLine(const QString& message, const QFontMetrics& metrics, int width) {
+    const QString line = message.simplified();
+    const qsizetype open = line.indexOf(u'「');
+    const qsizetype close = line.lastIndexOf(u'」');
+    if (open < 0 || close < open)
+        return metrics.elidedText(line, Qt::ElideMiddle, width);
+    const QString before = line.first(open + 1);
+    const QString after = line.sliced(close);
+    const int room = width - metrics.horizontalAdvance(before) - metrics.horizontalAdvance(after);
+    const QString quoted = line.sliced(open + 1, close - open - 1);
+    return before + metrics.elidedText(quoted, Qt::ElideMiddle, std::max(room, 0)) + after;
+}
+
 void showErrorBox(const QString& handler, const QString& message) {
     const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
     QWidget* parent = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, app ? app->title() : QString(), QString(),
                     QMessageBox::Ok, parent);
-    // A message may quote what a child pasted: any length, with line breaks or what looks
-    // like markup. It shows as plain text on one line, elided in its middle to the width at
-    // which the box would wrap it (half the screen, at most 500 px), so the box stays inside
-    // the screen.
-    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-    const int width =
-        screen != nullptr ? std::min(screen->availableGeometry().width() / 2, 500) : 400;
     box.setTextFormat(Qt::PlainText);
-    box.setText(box.fontMetrics().elidedText(message.simplified(), Qt::ElideMiddle,
-                                             std::max(width - 20, 100)));
     box.setInformativeText(QStringLiteral("(%1)").arg(handler));
+    // A message may quote what a child pasted: any length, with line breaks or what looks
+    // like markup. It shows as plain text on one line, short enough that the box does not
+    // wrap it (Qt's box wraps past half the screen, at most 500 px, icon and margins
+    // included), so the box stays inside the screen.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const int limit =
+        screen != nullptr ? std::min(screen->availableGeometry().width() / 2, 500) : 400;
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    int width = limit;
+    for (int tries = 0; tries < 4; ++tries) {
+        box.setText(oneLine(message, box.fontMetrics(), width));
+        if (label == nullptr || box.layout() == nullptr)
+            break;
+        label->setWordWrap(false);
+        // The box is not shown yet: its layout learns of the new text only when told.
+        box.layout()->invalidate();
+        const int over = box.layout()->totalMinimumSize().width() - limit;
+        if (over <= 0)
+            break;
+        // Eliding drops whole characters: at least one more of the widest.
+        width -= std::max(over, box.fontMetrics().maxWidth());
+    }
     box.exec();
 }
 
