@@ -32,6 +32,8 @@ bool sessionBusThere() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // For the running drill, should this launch hand over to it.
+    const QString launchToken = app::OneInstance::launchToken();
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // Fusion keeps a picture of each button's bevel at each state: 0.2 MiB at scale 1, 0.7 at
@@ -45,7 +47,7 @@ int main(int argc, char* argv[]) {
     app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()
                                                    : QDBusConnection(QString()),
                                  [](const QString& token) { app::bringMainWindowBack(token); });
-    if (!app::OneInstance::startsDrill(oneInstance.claim()))
+    if (!app::OneInstance::startsDrill(oneInstance.claim(launchToken)))
         return 0;
     // A wrong answer sounds through the desktop's sound server, in its theme and under its
     // event-sound switch; the server is reached on a thread of its own at the first wrong

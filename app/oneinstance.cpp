@@ -12,8 +12,15 @@ namespace {
 // slashes, and it answers as desktops' launchers call an application.
 const QString& busName = applicationId;
 const QString interfaceName = QStringLiteral("org.freedesktop.Application");
+// A drill of an earlier version answers only on an interface named by the application id.
+const QString& earlierInterfaceName = applicationId;
 const QString tokenKey = QStringLiteral("activation-token");
-const QString startupKey = QStringLiteral("desktop-startup-id");
+
+bool unknownCall(const QDBusMessage& answer) {
+    return answer.type() == QDBusMessage::ErrorMessage &&
+           (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod") ||
+            answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownInterface"));
+}
 
 QString objectPath() {
     return QLatin1Char('/') + QString(applicationId).replace(QLatin1Char('.'), QLatin1Char('/'));
@@ -31,7 +38,9 @@ OneInstance::~OneInstance() {
     }
 }
 
-OneInstance::Outcome OneInstance::claim() {
+QString OneInstance::launchToken() { return qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); }
+
+OneInstance::Outcome OneInstance::claim(const QString& launchToken) {
     if (!bus_.isConnected() || bus_.interface() == nullptr)
         return Outcome::NoBus;
     // The object answers before the name is taken, so no caller ever finds the name without it.
@@ -50,12 +59,16 @@ OneInstance::Outcome OneInstance::claim() {
                                                        QStringLiteral("Activate"));
     // The token this launch was given is for the window that comes forward: the first's.
     QVariantMap platformData;
-    if (const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN"); !token.isEmpty())
-        platformData.insert(tokenKey, token);
-    if (const QString id = qEnvironmentVariable("DESKTOP_STARTUP_ID"); !id.isEmpty())
-        platformData.insert(startupKey, id);
+    if (!launchToken.isEmpty())
+        platformData.insert(tokenKey, launchToken);
     call << platformData;
-    const QDBusMessage answer = bus_.call(call, QDBus::Block, answerWaitMs_);
+    QDBusMessage answer = bus_.call(call, QDBus::Block, answerWaitMs_);
+    // The drill running since before an upgrade.
+    if (unknownCall(answer))
+        answer =
+            bus_.call(QDBusMessage::createMethodCall(busName, objectPath(), earlierInterfaceName,
+                                                     QStringLiteral("Activate")),
+                      QDBus::Block, answerWaitMs_);
     // A drill that holds the name but does not answer (hung, or ending just now): better a
     // second drill than none.
     if (answer.type() != QDBusMessage::ReplyMessage)
@@ -64,11 +77,8 @@ OneInstance::Outcome OneInstance::claim() {
 }
 
 void OneInstance::Activate(const QVariantMap& platformData) {
-    QString token = platformData.value(tokenKey).toString();
-    if (token.isEmpty())
-        token = platformData.value(startupKey).toString();
     if (comeToFront_)
-        comeToFront_(token);
+        comeToFront_(platformData.value(tokenKey).toString());
 }
 
 } // namespace app

@@ -10,9 +10,8 @@ namespace app {
 
 // One drill per desktop session. The first launch takes a unique name on the session bus
 // and answers there (org.freedesktop.Application); a later one asks it to come to the front
-// instead of starting a second set of windows over the first, and hands it the token its
-// launcher gave it (XDG_ACTIVATION_TOKEN, DESKTOP_STARTUP_ID), without which a Wayland
-// compositor does not let a window come forward.
+// instead of starting a second set of windows over the first, and hands it the activation
+// token its launcher gave it, without which a Wayland compositor lets no window come forward.
 class OneInstance : public QObject {
     Q_OBJECT
 
@@ -30,7 +29,10 @@ public:
     OneInstance(QDBusConnection bus, ComeToFront comeToFront, int answerWaitMs = 5000);
     ~OneInstance() override;
 
-    Outcome claim();
+    // launchToken: this launch's activation token, read before the application exists, whose
+    // platform plugin may take it out of the environment (launchToken()).
+    Outcome claim(const QString& launchToken = {});
+    static QString launchToken();
     // Whether this launch runs a drill: all but one that handed over to a running drill.
     static bool startsDrill(Outcome outcome) { return outcome != Outcome::HandedOver; }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -47,8 +48,8 @@ QPushButton* addButton(Window* w, const QString& name, int top) {
 
 // The screen as the program starts it: a backdrop over the whole screen, shown full screen.
 struct Desk {
-    std::unique_ptr<Backdrop> backdrop = std::make_unique<Backdrop>(
-        desktop::WindowLayout{.name = "Backdrop", .caption = "Backdrop", .border = desktop::Border::None});
+    std::unique_ptr<Backdrop> backdrop = std::make_unique<Backdrop>(desktop::WindowLayout{
+        .name = "Backdrop", .caption = "Backdrop", .border = desktop::Border::None});
     int backdropPaints = 0;
     int backdropActivations = 0;
     Desk() {
@@ -141,10 +142,18 @@ private slots:
     // begins.
     void framesMeetTheirNeighbours() {
         Desk desk;
-        Window board({.name = "Board", .caption = "　　　　", .left = 63, .top = 29,
-                      .clientWidth = 109, .clientHeight = 412});
-        Window main({.name = "Main", .caption = "ぽむりか", .left = 180, .top = 29,
-                     .clientWidth = 309, .clientHeight = 412});
+        Window board({.name = "Board",
+                      .caption = "　　　　",
+                      .left = 63,
+                      .top = 29,
+                      .clientWidth = 109,
+                      .clientHeight = 412});
+        Window main({.name = "Main",
+                     .caption = "ぽむりか",
+                     .left = 180,
+                     .top = 29,
+                     .clientWidth = 309,
+                     .clientHeight = 412});
         board.show();
         main.showAndActivate();
         QCOMPARE(main.framePosition(), QPoint(180, 29));
@@ -294,11 +303,16 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QString>("front");
         QTest::addColumn<QString>("active");
-        QTest::newRow("caption") << QPoint(20, 15) << "A" << "A";
-        QTest::newRow("border") << QPoint(11, 80) << "A" << "A";
-        QTest::newRow("client") << QPoint(40, 100) << "A" << "A";
-        QTest::newRow("control") << QPoint(25, 42) << "A" << "A";
-        QTest::newRow("backdrop") << QPoint(700, 500) << "B" << "Backdrop";
+        QTest::newRow("caption") << QPoint(20, 15) << "A"
+                                 << "A";
+        QTest::newRow("border") << QPoint(11, 80) << "A"
+                                << "A";
+        QTest::newRow("client") << QPoint(40, 100) << "A"
+                                << "A";
+        QTest::newRow("control") << QPoint(25, 42) << "A"
+                                 << "A";
+        QTest::newRow("backdrop") << QPoint(700, 500) << "B"
+                                  << "Backdrop";
     }
     void aClickBringsItsWindowToTheFront() {
         QFETCH(QPoint, at);
@@ -348,8 +362,8 @@ private slots:
         desktop::Frame& frame = w->frame();
         const QPoint grab(40, 10);
         QTest::mousePress(&frame, Qt::LeftButton, {}, grab);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grab + by), frame.mapToGlobal(QPointF(grab + by)),
-                         Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, QPointF(grab + by),
+                         frame.mapToGlobal(QPointF(grab + by)), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(&frame, &move);
         QTest::mouseRelease(&frame, Qt::LeftButton, {}, frame.mapFromParent(framesAt) + grab);
         QCOMPARE(w->framePosition(), framesAt);
@@ -437,7 +451,7 @@ private slots:
         Desk desk;
         main->showAndActivate();
         other->showAndActivate();
-        QWidget* target = closed == "screen"  ? static_cast<QWidget*>(&Screen::instance())
+        QWidget* target = closed == "screen" ? static_cast<QWidget*>(&Screen::instance())
                           : closed == "Main" ? static_cast<QWidget*>(main.get())
                                              : static_cast<QWidget*>(other.get());
         QTimer::singleShot(0, [target] {
@@ -517,10 +531,11 @@ private slots:
         // going with them from Qt's copy.
         QRegion sent;
         int paints = 0;
-        desk.backdrop->installEventFilter(new PaintWatch(desk.backdrop.get(), [&](const QRegion& r) {
-            sent += r;
-            ++paints;
-        }));
+        desk.backdrop->installEventFilter(
+            new PaintWatch(desk.backdrop.get(), [&](const QRegion& r) {
+                sent += r;
+                ++paints;
+            }));
         const auto sentAfter = [&](std::int64_t ms) {
             sent = QRegion();
             paints = 0;
@@ -537,14 +552,17 @@ private slots:
         QCOMPARE(desk.backdropPaints, 0);
     }
 
-    // A later launch brings the screen window back, minimized or not, and the keyboard with it.
+    // A later launch brings the screen window back, minimized or not, and the keyboard with it;
+    // its activation token goes where Qt's Wayland platform takes it from as it activates.
     void theScreenComesBackFromMinimized() {
         Desk desk;
         Screen::instance().setWindowState(Qt::WindowMinimized);
         QTRY_VERIFY(Screen::instance().isMinimized());
-        Screen::instance().bringToFront();
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_ACTIVATION_TOKEN"); });
+        Screen::instance().bringToFront("launch-2");
         QTRY_VERIFY(!Screen::instance().isMinimized());
         QVERIFY(Screen::instance().isFullScreen());
+        QCOMPARE(qgetenv("XDG_ACTIVATION_TOKEN"), QByteArray("launch-2"));
     }
 
     // The screen window goes with the windows still in it, their frames first or not.

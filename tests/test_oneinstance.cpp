@@ -38,6 +38,18 @@ struct RunningDrill {
     QThread loop;
 };
 
+// A drill of the earlier version: Activate() on the interface named by the application id.
+class EarlierDrill : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.pomurika.pomurika")
+
+public:
+    std::atomic<int> activated = 0;
+
+public slots:
+    Q_SCRIPTABLE void Activate() { ++activated; }
+};
+
 } // namespace
 
 class OneInstanceTest : public QObject {
@@ -155,19 +167,15 @@ private slots:
     }
 
     // The token a launcher gave the later launch goes to the first drill, whose window is
-    // the one to come forward: Wayland's, else X11's startup id.
+    // the one to come forward; it is read from the environment before the application
+    // exists (a platform plugin may take it out).
     void theLaterLaunchsTokenGoesToTheFirst_data() {
-        QTest::addColumn<QByteArray>("activationToken");
-        QTest::addColumn<QByteArray>("startupId");
-        QTest::addColumn<QString>("handed");
-        QTest::newRow("a Wayland launcher's") << QByteArray("wl-1") << QByteArray() << "wl-1";
-        QTest::newRow("an X11 launcher's") << QByteArray() << QByteArray("x-2") << "x-2";
-        QTest::newRow("both") << QByteArray("wl-1") << QByteArray("x-2") << "wl-1";
-        QTest::newRow("none: from a terminal") << QByteArray() << QByteArray() << "";
+        QTest::addColumn<QByteArray>("environment");
+        QTest::newRow("a launcher's token") << QByteArray("wl-1");
+        QTest::newRow("none: started from a terminal") << QByteArray();
     }
     void theLaterLaunchsTokenGoesToTheFirst() {
-        QFETCH(QByteArray, activationToken);
-        QFETCH(QByteArray, startupId);
+        QFETCH(QByteArray, environment);
         QMutex lock;
         QStringList handed;
         RunningDrill first(connect(), [&](const QString& token) {
@@ -175,18 +183,37 @@ private slots:
             handed << token;
         });
         QCOMPARE(first.claimed, OneInstance::Outcome::First);
-        const auto environment = qScopeGuard([] {
-            qunsetenv("XDG_ACTIVATION_TOKEN");
-            qunsetenv("DESKTOP_STARTUP_ID");
-        });
-        for (const auto& [name, value] : {std::pair{"XDG_ACTIVATION_TOKEN", activationToken},
-                                          std::pair{"DESKTOP_STARTUP_ID", startupId}})
-            value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_ACTIVATION_TOKEN"); });
+        environment.isEmpty() ? qunsetenv("XDG_ACTIVATION_TOKEN")
+                              : qputenv("XDG_ACTIVATION_TOKEN", environment);
+        const QString token = OneInstance::launchToken();
+        qunsetenv("XDG_ACTIVATION_TOKEN");
         OneInstance later(connect(), [](const QString&) {});
-        QCOMPARE(later.claim(), OneInstance::Outcome::HandedOver);
+        QCOMPARE(later.claim(token), OneInstance::Outcome::HandedOver);
         const QMutexLocker locked(&lock);
-        QTEST(handed.value(0), "handed");
-        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed, QStringList{QString::fromUtf8(environment)});
+    }
+
+    // After an upgrade the running drill is of the earlier version, which answers only its
+    // own interface: a later launch still hands over to it rather than start a second.
+    void aLaterLaunchHandsOverToADrillOfAnEarlierVersion() {
+        QDBusConnection bus = connect();
+        EarlierDrill earlier;
+        QThread loop;
+        earlier.moveToThread(&loop);
+        loop.start();
+        const auto end = qScopeGuard([&] {
+            bus.unregisterService(app::applicationId);
+            bus.unregisterObject("/org/pomurika/pomurika");
+            loop.quit();
+            loop.wait();
+        });
+        QVERIFY(bus.registerObject("/org/pomurika/pomurika", &earlier,
+                                   QDBusConnection::ExportScriptableSlots));
+        QVERIFY(bus.registerService(app::applicationId));
+        OneInstance later(connect(), [](const QString&) {});
+        QCOMPARE(later.claim("wl-1"), OneInstance::Outcome::HandedOver);
+        QCOMPARE(earlier.activated.load(), 1);
     }
 };
 

@@ -66,12 +66,10 @@ class PortalTest : public QObject {
 
     std::unique_ptr<testing::PrivateBus> bus_;
 
-    // The settings once the portal's first answer is taken.
-    std::unique_ptr<desktop::PortalSoundSettings> read() {
-        auto settings = std::make_unique<desktop::PortalSoundSettings>(bus_->connect());
-        QSignalSpy answered(settings.get(), &desktop::PortalSoundSettings::answered);
-        [&] { QVERIFY(answered.wait(5000)); }();
-        return settings;
+    // Whether the portal's first answer has been taken.
+    static bool answered(desktop::PortalSoundSettings& settings) {
+        QSignalSpy answered(&settings, &desktop::PortalSoundSettings::answered);
+        return answered.wait(5000);
     }
 
 private slots:
@@ -116,33 +114,34 @@ private slots:
         std::unique_ptr<FakePortal> fake;
         if (portal)
             fake = std::make_unique<FakePortal>(bus_->connect(), published);
-        const auto settings = read();
-        QTEST(settings->current().enabled, "enabled");
-        QTEST(settings->current().theme, "theme");
+        desktop::PortalSoundSettings settings(bus_->connect());
+        QVERIFY(answered(settings));
+        QTEST(settings.current().enabled, "enabled");
+        QTEST(settings.current().theme, "theme");
     }
 
     // A parent's switch counts from the next wrong answer: changes are followed as they come.
     void changesAreFollowed() {
         FakePortal fake(bus_->connect(), {{"org.gnome.desktop.sound", {{"event-sounds", true}}}});
-        const auto settings = read();
-        QVERIFY(settings->current().enabled);
+        desktop::PortalSoundSettings settings(bus_->connect());
+        QVERIFY(answered(settings));
+        QVERIFY(settings.current().enabled);
         fake.change("org.gnome.desktop.sound", "event-sounds", false);
-        QTRY_VERIFY(!settings->current().enabled);
+        QTRY_VERIFY(!settings.current().enabled);
         fake.change("org.gnome.desktop.sound", "theme-name", "ocean");
-        QTRY_COMPARE(settings->current().theme, QByteArray("ocean"));
+        QTRY_COMPARE(settings.current().theme, QByteArray("ocean"));
         fake.change("org.gnome.desktop.sound", "event-sounds", true);
-        QTRY_VERIFY(settings->current().enabled);
+        QTRY_VERIFY(settings.current().enabled);
         // Another group's key of the same name changes nothing (the signals come in order).
         fake.change("org.gnome.desktop.wm.preferences", "event-sounds", false);
         fake.change("org.gnome.desktop.sound", "theme-name", "freedesktop");
-        QTRY_COMPARE(settings->current().theme, QByteArray("freedesktop"));
-        QVERIFY(settings->current().enabled);
+        QTRY_COMPARE(settings.current().theme, QByteArray("freedesktop"));
+        QVERIFY(settings.current().enabled);
     }
 
     void withoutABusTheSoundsPlay() {
         desktop::PortalSoundSettings settings{QDBusConnection(QString())};
-        QSignalSpy answered(&settings, &desktop::PortalSoundSettings::answered);
-        QVERIFY(answered.wait(1000));
+        QVERIFY(answered(settings));
         QVERIFY(settings.current().enabled);
         QCOMPARE(settings.current().theme, QByteArray());
     }

@@ -15,7 +15,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix=$scratch/usr
-cmake --install "$build" --prefix "$prefix" >/dev/null
+env -u DESTDIR cmake --install "$build" --prefix "$prefix" >/dev/null
 fonts=$prefix/share/pomurika/fonts
 trimmed=$(cd "$fonts" && ls ./*.ttf | sed "s|^\./|$fonts/|" | sort)
 [ "$(wc -l <<<"$trimmed")" -eq 4 ] || fail "installed fonts: $(ls "$fonts")"
@@ -29,13 +29,21 @@ env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=of
 program=$!
 mapped() { awk '$6 ~ /\.(ttf|otf|ttc)$/ { print $6 }' "/proc/$program/maps" | sort -u; }
 # The windows are drawn within a second on an idle machine; a busy build machine is given
-# more.
+# more. Once the trimmed fonts are there, the fonts mapped must hold still for two seconds:
+# a character a trimmed font lacked would bring its full font a moment later.
+now=
+still=0
 for _ in $(seq 600); do
   kill -0 "$program" 2>/dev/null || fail "the program ended: $(cat "$scratch/said")"
-  [ -z "$(comm -23 <(echo "$trimmed") <(mapped))" ] && break
+  was=$now
+  now=$(mapped)
+  if [ -n "$(comm -23 <(echo "$trimmed") <(echo "$now"))" ] || [ "$now" != "$was" ]; then
+    still=0
+  elif [ $((still += 1)) -ge 20 ]; then
+    break
+  fi
   sleep 0.1
 done
-now=$(mapped)
 missing=$(comm -23 <(echo "$trimmed") <(echo "$now"))
 [ -z "$missing" ] || fail "trimmed fonts not used: $missing (mapped: $now)"
 full=$(grep -E '/ipa[^/]*\.ttf$' <<<"$now" || true)
