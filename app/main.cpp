@@ -32,8 +32,10 @@ bool sessionBusThere() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // For the running drill, should this launch hand over to it.
+    // For the running drill, should this launch hand over to it; on X11, the launcher's
+    // startup notification, which Qt takes out of the environment.
     const QString launchToken = app::OneInstance::launchToken();
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     ui::Application application(argc, argv, QStringLiteral("ぽむりか"));
     QCoreApplication::setApplicationName(QStringLiteral("pomurika"));
     // Fusion keeps a picture of each button's bevel at each state: 0.2 MiB at scale 1, 0.7 at
@@ -47,8 +49,10 @@ int main(int argc, char* argv[]) {
     app::OneInstance oneInstance(sessionBusThere() ? QDBusConnection::sessionBus()
                                                    : QDBusConnection(QString()),
                                  [](const QString& token) { app::bringMainWindowBack(token); });
-    if (!app::OneInstance::startsDrill(oneInstance.claim(launchToken)))
+    if (!app::OneInstance::startsDrill(oneInstance.claim(launchToken))) {
+        desktop::x11::endStartupNotification(startupId);
         return 0;
+    }
     // A wrong answer sounds through the desktop's sound server, in its theme and under its
     // event-sound switch; the server is reached on a thread of its own at the first wrong
     // answer, and where there is none the X bell rings.

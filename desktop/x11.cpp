@@ -63,6 +63,46 @@ void activateAsPager(QWidget* window) {
     activateAsPager(c, static_cast<std::uint32_t>(window->winId()));
 }
 
+void endStartupNotification(xcb_connection_t* c, const QByteArray& id) {
+    if (id.isEmpty())
+        return;
+    // The startup-notification message, its value quoted, ended by a NUL and sent 20 bytes at
+    // a time: the first as _NET_STARTUP_INFO_BEGIN, the rest as _NET_STARTUP_INFO.
+    QByteArray message = "remove: ID=\"";
+    for (const char ch : id) {
+        if (ch == '"' || ch == '\\')
+            message += '\\';
+        message += ch;
+    }
+    message += '"';
+    message += '\0';
+    const xcb_window_t root = rootOf(c);
+    // The messages come from a window of the sender's own.
+    const xcb_window_t source = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, source, root, -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const xcb_atom_t begin = atom(c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(c, "_NET_STARTUP_INFO");
+    for (qsizetype at = 0; at < message.size(); at += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = source;
+        event.type = at == 0 ? begin : more;
+        const QByteArray part = message.mid(at, 20);
+        std::memcpy(event.data.data8, part.constData(), static_cast<std::size_t>(part.size()));
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_destroy_window(c, source);
+    xcb_flush(c);
+}
+
+void endStartupNotification(const QByteArray& id) {
+    if (xcb_connection_t* c = connection(); c != nullptr)
+        endStartupNotification(c, id);
+}
+
 QByteArray desktopSettings() {
     xcb_connection_t* c = connection();
     return c != nullptr ? desktopSettings(c) : QByteArray();

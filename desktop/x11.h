@@ -17,6 +17,14 @@ void activateAsPager(QWidget* window);
 // The same over a connection of the caller's, who keeps it: tests read what it sends.
 void activateAsPager(xcb_connection_t* c, std::uint32_t window);
 
+// Ends the startup notification that a launcher began for this launch (its
+// DESKTOP_STARTUP_ID, read before the application took it): a launch that hands over to a
+// running drill shows no window that would end it, and the launcher's busy cursor would
+// spin until its timeout. Nothing where there is no X server or no id.
+void endStartupNotification(const QByteArray& id);
+// The same over a connection of the caller's.
+void endStartupNotification(xcb_connection_t* c, const QByteArray& id);
+
 // The desktop's settings as its settings manager publishes them (_XSETTINGS_SETTINGS on the
 // owner of _XSETTINGS_S0); empty where none runs or there is no X server.
 QByteArray desktopSettings();

@@ -36,6 +36,44 @@ private slots:
         QCOMPARE(m.data[1], std::uint32_t{XCB_CURRENT_TIME});
     }
 
+    // A launch that hands over to a running drill ends its launcher's startup notification:
+    // "remove" with its id, in 20-byte client messages to the root from a window of its own.
+    void aHandedOverLaunchEndsItsStartupNotification_data() {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("a launcher's id")
+            << QByteArray("xfce4-panel-1234-host-pomurika-0_TIME42")
+            << QByteArray("remove: ID=\"xfce4-panel-1234-host-pomurika-"
+                          "0_TIME42\"");
+        QTest::newRow("quotes and backslashes")
+            << QByteArray("a\"b\\c") << QByteArray("remove: ID=\"a\\\"b\\\\c\"");
+    }
+    void aHandedOverLaunchEndsItsStartupNotification() {
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, message);
+        RecordingXServer server;
+        desktop::x11::endStartupNotification(server.connection(), id);
+        const std::vector<RecordingXServer::ClientMessage> sent = server.clientMessages();
+        QByteArray said;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            const RecordingXServer::ClientMessage& m = sent[i];
+            QCOMPARE(m.destination, RecordingXServer::root);
+            QCOMPARE(m.eventMask, std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE});
+            QCOMPARE(m.format, std::uint8_t{8});
+            QCOMPARE(m.type, server.atom(i == 0 ? "_NET_STARTUP_INFO_BEGIN" : "_NET_STARTUP_INFO"));
+            QVERIFY(m.window != RecordingXServer::root && m.window == sent.front().window);
+            said += QByteArray(reinterpret_cast<const char*>(m.data.data()), 20);
+        }
+        // Ended by a NUL, the last message filled with them.
+        QCOMPARE(said.size(), (message.size() + 1 + 19) / 20 * 20);
+        QCOMPARE(said.left(message.size() + 1), message + '\0');
+        QCOMPARE(said.mid(message.size()), QByteArray(said.size() - message.size(), '\0'));
+        // No id, nothing sent.
+        RecordingXServer quiet;
+        desktop::x11::endStartupNotification(quiet.connection(), {});
+        QVERIFY(quiet.requests().empty());
+    }
+
     // The desktop's settings are the bytes of the settings manager's property, and only of a
     // property of its kind: 8-bit, of its own type.
     void desktopSettingsAreTheManagersProperty_data() {

@@ -9,6 +9,7 @@ import sys
 import time
 
 import numpy as np
+from Xlib import X, display
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKDROP, BOARD, BORDER, CAPTION, CHOOSER, FACE, MAIN, Desktop, Drill, Failure,
@@ -570,18 +571,39 @@ def drill_shows(d):
 
 
 def launch_again(d, program):
-    """A second launch, which brings the running drill to the front and ends."""
+    """A second launch, which brings the running drill to the front and ends, as a launcher
+    starts it: with a startup notification's id, which it ends on the X server."""
     first = d.program
-    second = subprocess.Popen([program], env=d.env, stdin=subprocess.DEVNULL,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    startup_id = f"e2e-launcher-{os.getpid()}-{time.monotonic_ns()}_TIME0"
+    # What the launcher hears: the startup-notification messages on the root window.
+    listener = display.Display(d.name)
+    listener.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+    listener.sync()
     try:
-        code = second.wait(15)
-    except subprocess.TimeoutExpired:
-        second.kill()
-        second.wait()
-        raise Failure("the second launch did not end")
-    check(code == 0, f"the second launch ended with status {code}")
-    check(first.poll() is None, "the first drill ended")
+        second = subprocess.Popen([program], env=dict(d.env, DESKTOP_STARTUP_ID=startup_id),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(15)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            second.wait()
+            raise Failure("the second launch did not end")
+        check(code == 0, f"the second launch ended with status {code}")
+        check(first.poll() is None, "the first drill ended")
+        begin = listener.intern_atom("_NET_STARTUP_INFO_BEGIN")
+        more = listener.intern_atom("_NET_STARTUP_INFO")
+        heard = b""
+        listener.sync()
+        while listener.pending_events():
+            e = listener.next_event()
+            if e.type == X.ClientMessage and e.client_type in (begin, more):
+                heard = (b"" if e.client_type == begin else heard) + bytes(e.data[1])
+        said = heard.split(b"\0", 1)[0].decode(errors="replace")
+        check(said == f'remove: ID="{startup_id}"',
+              f"the launcher's startup notification not ended: {said!r}")
+    finally:
+        listener.close()
 
 
 def hundredth(d, program, shots):
