@@ -19,7 +19,6 @@ set -euo pipefail
 suite=bookworm
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
-max_age_days=7
 
 if [ "${1:-}" = inside ]; then
   # In the root, as root, from the copy of the tree.
@@ -91,83 +90,12 @@ if [ -n "$qemu" ]; then
     { echo "$handler has no F flag: the root cannot reach its emulator" >&2; exit 1; }
 fi
 
-cache=${POMURIKA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pomurika}
-root=$cache/foreign-$arch-root
+source "$here/debian-root.sh"
+take_root "foreign-$arch"
 log=$cache/foreign-$arch.log
-mkdir -p "$cache"
-# One run at a time uses the root.
-exec 9>"$cache/foreign-$arch.lock"
-flock 9
-
-# The Debian mirror this machine's apt reads its own release from, and its security archive.
-sites=$(apt-get indextargets --format '$(SITE) $(CODENAME) $(ORIGIN)' 'Identifier: Packages')
-mirror=$(awk -v c="$suite" '$2 == c && $3 == "Debian" { print $1; exit }' <<<"$sites")
-security=$(awk -v c="$suite-security" '$2 == c { print $1; exit }' <<<"$sites")
-[ -n "$mirror" ] || {
-  echo "apt reads no Debian mirror for $suite here (apt-get indextargets):" >&2
-  echo "$sites" >&2
-  exit 1
-}
-
-# New mount and process namespaces, ended with every process in them when the namespaces'
-# first process ends, or this script does, however it ends (killed too).
-namespaces=(setpriv --pdeathsig KILL
-            unshare --mount --pid --fork --kill-child --propagation private)
-
-made=$root/.pomurika-made
-if [ ! -f "$made" ] || [ -n "$(find "$made" -mtime +$((max_age_days - 1)) -print)" ]; then
-  echo "Making a Debian 12 $arch root from $mirror in $root"
-  started=$SECONDS
-  rm -rf "$root.new"
-  "${namespaces[@]}" debootstrap --arch="$arch" --foreign --variant=minbase \
-    "$suite" "$root.new" "$mirror"
-  # The second stage runs the root's own programs, through the emulator.
-  "${namespaces[@]}" chroot "$root.new" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    /debootstrap/debootstrap --second-stage
-  # Services that packages would start as they install are not started in the root.
-  printf '#!/bin/sh\nexit 101\n' >"$root.new/usr/sbin/policy-rc.d"
-  chmod 755 "$root.new/usr/sbin/policy-rc.d"
-  rm -rf "$root"
-  mv "$root.new" "$root"
-  touch "$made"
-  echo "The $arch root was made in $((SECONDS - started)) s"
-fi
-
-{
-  echo "deb $mirror $suite main"
-  echo "deb $mirror $suite-updates main"
-  if [ -n "$security" ]; then echo "deb $security $suite-security main"; fi
-} >"$root/etc/apt/sources.list"
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-
-# The root's own /proc, /sys, /dev and an empty /tmp, in namespaces that end with this run.
-in_root() {
-  local environment=(PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 TERM=dumb
-                     JOBS="${JOBS:-$(nproc)}")
-  "${namespaces[@]}" bash -euo pipefail -c '
-    root=$1; count=$2; shift 2
-    mount -t proc proc "$root/proc"
-    mount -t sysfs -o ro sysfs "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
-    mount -t tmpfs -o mode=755 tmpfs "$root/run"
-    mkdir -p "$root/run/lock" "$root/run/user"
-    chroot "$root" env -i "${@:1:count}" bash -c "cd /src/pomurika && exec \"\$@\"" - \
-      "${@:count+1}"
-  ' in-root "$root" "${#environment[@]}" "${environment[@]}" "$@"
-}
-
-if [ "${1:-}" = run ]; then
-  shift
-  [ -d "$root/src/pomurika" ] || { echo "No $arch root with a tree yet: $0 $arch" >&2; exit 1; }
-  in_root "$@"
-  exit
-fi
-
-# A clean copy of the tree as it stands in its work tree.
-rm -rf "$root/src"
-mkdir -p "$root/src/pomurika"
-bash "$here/copy-tree.sh" "$source_dir" "$root/src/pomurika"
+make_root "$suite" "$arch"
+run_mode "$@"
+copy_tree_into_root
 started=$SECONDS
 status=0
 in_root bash scripts/foreign-arch.sh inside 2>&1 | tee "$log" || status=$?
