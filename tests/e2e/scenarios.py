@@ -270,8 +270,9 @@ def startup(d, program, shots):
 
 
 def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
-    """Many starts on a busy machine: the keyboard, the backdrop and one problem every time,
-    as the screen shows them (no accessibility tree, which would add its own load)."""
+    """Many starts on a busy machine: the keyboard, the backdrop, one problem and a digit judged
+    every time, as the screen shows them (no accessibility tree, which would add its own
+    load)."""
     failures = []
     with Load(4):
         for i in range(starts):
@@ -309,12 +310,22 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                     # And still there once the screen is green.
                     for away in keyboard_kept(d, MAIN, watch=1.0):
                         print(f"start {i + 1}: {away}, later; the program took it back")
+                    digit_judged(d)
                 except Failure as e:
                     failures.append(f"start {i + 1}: {e} ({seen(d)})")
                     if shots:
                         d.save(os.path.join(shots, f"load-start-{i + 1}.png"))
     print(f"{starts - len(failures)} of {starts} starts under load on {session} were right")
     check(not failures, "; ".join(failures))
+
+
+def digit_judged(d, digit="5", timeout=10):
+    """A digit typed reaches the drill and is judged, as the screen shows it: the praise, or
+    the dango board that a first wrong answer opens."""
+    d.type(digit)
+    wait_for(f"the digit {digit} judged",
+             lambda: praise_shown(d) or d.caption_seen(BOARD.layout) is not None, timeout,
+             report=lambda: seen(d))
 
 
 def keyboard_kept(d, drill, tree=None, watch=3.0, back_within=0.75, moves=2):
