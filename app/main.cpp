@@ -2,6 +2,7 @@
 #include "app/fonts.h"
 #include "app/oneinstance.h"
 #include "app/windowset.h"
+#include "desktop/platform.h"
 #include "desktop/portal.h"
 #include "desktop/x11.h"
 #include "ui/beep.h"
@@ -32,6 +33,8 @@ bool sessionBusThere() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Native where the session is Wayland: one full-screen window needs no X.
+    desktop::choosePlatform();
     // For the running drill, should this launch hand over to it; on X11, the launcher's
     // startup notification, which Qt takes out of the environment.
     const QString launchToken = app::OneInstance::launchToken();

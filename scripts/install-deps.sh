@@ -25,6 +25,8 @@ run_packages=(
   # them; the build trims copies of them, and they draw anything else); the rosette is a
   # vector drawing (Qt SVG, brought by qt6-svg-dev)
   qt6-qpa-plugins fonts-ipafont-gothic fonts-dejavu-core
+  # run: Qt's Wayland platform, on which the drill runs where the session is Wayland
+  qt6-wayland
   # run: the wrong answer's sound, heard through the desktop's sound server and theme
   libcanberra-pulse sound-theme-freedesktop
   # `make run` without a display: a virtual one with a window manager, and its screenshots

@@ -141,6 +141,9 @@ class Desktop:
         self.nested = self.session == "weston"
         # cage starts with its one program: the desktop's display comes with start().
         self.cage = self.session == "cage"
+        # On these the program is an X client of the compositor's XWayland, as a user who
+        # sets QT_QPA_PLATFORM=xcb has it.
+        self.xwayland_client = self.wayland or self.nested or self.cage
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -175,6 +178,8 @@ class Desktop:
         for name in ("AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY",
                      "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
+        if self.xwayland_client:
+            self.env["QT_QPA_PLATFORM"] = "xcb"
         if self.cage:
             self._start_cage_bus()
             return
@@ -478,6 +483,7 @@ class Desktop:
         env.update({k: v for k, v in self.env.items() if k.startswith("POMURIKA_")})
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        env["QT_QPA_PLATFORM"] = self.env["QT_QPA_PLATFORM"]
         for name in without:
             env.pop(name, None)
         # The output turned twice by 180 degrees: cage never scans the full-screen window

@@ -28,7 +28,7 @@ done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "the package's section is not education"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins fonts-ipafont-gothic \
+for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic \
               fonts-dejavu-core libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
     fail "the package does not depend on $needed: $depends"
