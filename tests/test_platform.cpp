@@ -16,7 +16,6 @@ private slots:
         QTest::newRow("a compositor's clients")
             << QStringList{"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:1"} << wayland;
         QTest::newRow("a socket handed over") << QStringList{"WAYLAND_SOCKET=3"} << wayland;
-        // Qt 6.4 alone would take XWayland here.
         QTest::newRow("GNOME on Wayland")
             << QStringList{"XDG_SESSION_TYPE=wayland", "XDG_CURRENT_DESKTOP=GNOME",
                            "WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}

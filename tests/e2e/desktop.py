@@ -120,6 +120,9 @@ def watchdog(seconds):
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
             "fluxbox", "i3", "bare-x11", "cage"]
+# The Wayland desktops on which the program is a Wayland client of the compositor's, with no
+# X server in the session: its window is read from the compositor's output and the tree.
+NATIVE = ("weston",)
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
 OWN_BAR = ("xfce-x11", "icewm", "fluxbox", "i3")
@@ -141,9 +144,10 @@ class Desktop:
         self.nested = self.session == "weston"
         # cage starts with its one program: the desktop's display comes with start().
         self.cage = self.session == "cage"
-        # On these the program is an X client of the compositor's XWayland, as a user who
-        # sets QT_QPA_PLATFORM=xcb has it.
-        self.xwayland_client = self.wayland or self.nested or self.cage
+        self.native = self.session in NATIVE
+        # On the others the program is an X client of the compositor's XWayland, as a user
+        # who sets QT_QPA_PLATFORM=xcb has it.
+        self.xwayland_client = (self.wayland or self.nested or self.cage) and not self.native
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -203,7 +207,7 @@ class Desktop:
         self._connect()
         if self.window_manager and not self.wayland and not self.nested:
             self._start_window_manager()
-        if self.window_manager:
+        if self.window_manager and not self.native:
             check = self.atom("_NET_SUPPORTING_WM_CHECK")
             wait_for(f"the window manager of {self.session}",
                      lambda: self.root.get_full_property(check, Xatom.WINDOW), 60)
@@ -222,11 +226,15 @@ class Desktop:
                 os.environ[name] = self.env[name]
             else:
                 os.environ.pop(name, None)
-        # A client that connects while XWayland is still starting may wait for ever, so a
-        # client of its own, killed if it hangs, asks first.
-        self._wait_for_desktop("the X display to answer", self._answers, 60, 0.2)
-        self.x = display.Display(self.name)
-        self.root = self.x.screen().root
+        if self.native:
+            # No X server of the program's: only the outer one, whose screen is the output.
+            self.x = self.root = None
+        else:
+            # A client that connects while XWayland is still starting may wait for ever, so a
+            # client of its own, killed if it hangs, asks first.
+            self._wait_for_desktop("the X display to answer", self._answers, 60, 0.2)
+            self.x = display.Display(self.name)
+            self.root = self.x.screen().root
         # Where input goes in and the screen is read: the outer display when nested.
         if self.nested:
             self.screen_x = self._plain_display(self.outer)
@@ -614,8 +622,8 @@ class Desktop:
         self.name = self.env["DISPLAY"]
 
     def _start_weston(self):
-        """Weston with its X11 backend in a window over the whole outer Xvfb; the program's
-        display is the XWayland that Weston starts for the first X client."""
+        """Weston with its X11 backend in a window over the whole outer Xvfb: the program its
+        Wayland client, or an X client of the XWayland that Weston starts for it."""
         # A row more than Weston's window, for the pointer to enter that window from.
         screen = self.framebuffer
         self.framebuffer = (self.width, self.height + 1)
@@ -625,11 +633,19 @@ class Desktop:
             self.framebuffer = screen
         log = os.environ.get("POMURIKA_WESTON_LOG") or os.path.join(self.scratch, "weston.log")
         # No idle fade or lock screen in the middle of a test.
-        self._spawn(["weston", "--backend=x11-backend.so", f"--width={self.width}",
-                     f"--height={self.height}", "--xwayland", "--idle-time=0",
-                     "--socket=wayland-e2e", f"--log={log}",
-                     *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
-                    env=dict(self.env, DISPLAY=self.outer))
+        self.desktop_proc = self._spawn(
+            ["weston", "--backend=x11-backend.so", f"--width={self.width}",
+             f"--height={self.height}", *([] if self.native else ["--xwayland"]),
+             "--idle-time=0", "--socket=wayland-e2e", f"--log={log}",
+             *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
+            env=dict(self.env, DISPLAY=self.outer))
+        self.env["WAYLAND_DISPLAY"] = "wayland-e2e"
+        if self.native:
+            socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-e2e")
+            self._wait_for_desktop("Weston's socket", lambda: (
+                self._desktop_ended() or os.path.exists(socket)), 60, 0.1)
+            self.name = None
+            return
 
         def listening():
             if not os.path.exists(log):
@@ -641,7 +657,6 @@ class Desktop:
             return None
         self.name = wait_for("Weston's X server", listening, 60, 0.2)
         self.env["DISPLAY"] = self.name
-        self.env["WAYLAND_DISPLAY"] = "wayland-e2e"
 
     @staticmethod
     def _plain_display(name):
@@ -974,13 +989,23 @@ class Desktop:
 
     def program_windows(self):
         """The program's mapped top-level X windows: the screen window alone, but for an error
-        box of its own."""
+        box of its own. None on a native Wayland desktop, where it has no X window."""
+        if self.native:
+            return None
         return self.windows_of(self.program_pid()) if self.program else []
+
+    def x_servers(self):
+        """The X servers that the compositor started (XWayland): a native session has none."""
+        proc = getattr(self, "desktop_proc", None)
+        if proc is None:
+            return []
+        return [pid for pid in self._process_tree(proc.pid) if self._safe(
+            lambda: os.path.basename(open(f"/proc/{pid}/comm").read().strip())) == "Xwayland"]
 
     def program_window(self):
         """The program's screen window, mapped or not (minimized): its largest top-level."""
         pid = self.program_pid()
-        if not pid:
+        if not pid or self.native:
             return None
         cached = getattr(self, "_program_window", None)
         if cached and cached[0] == pid and self._safe(lambda: cached[1].get_geometry()):
@@ -1038,15 +1063,20 @@ class Desktop:
             f = self._safe(lambda: f.query_tree().parent)
         return False
 
-    def program_focused(self):
-        """Whether the program's screen window holds the X keyboard focus."""
+    def program_focused(self, tree=None):
+        """Whether the program's screen window holds the keyboard focus: the X focus; on a
+        native Wayland desktop, as the program's tree tells it (its window ACTIVE), and None
+        without a tree, as the compositor shows it to no one else."""
+        if self.native:
+            top = tree and tree.screen()
+            return None if tree is None else bool(top) and tree.active(top)
         return self.holds_focus(self.program_window())
 
     def keyboard_in(self, tree, drill):
-        """Whether typed keys go to a drill window: the program's window holds the X focus,
-        the window is the active one (its accessible ACTIVE), and the focused control, where
-        one is, lies in it."""
-        if not self.program_focused():
+        """Whether typed keys go to a drill window: the program's window holds the keyboard
+        focus, the window is the active one (its accessible ACTIVE), and the focused control,
+        where one is, lies in it."""
+        if not self.program_focused(tree):
             return False
         node = tree.window(drill)
         return node is not None and tree.active(node) and tree.focus_within(node)
@@ -1054,6 +1084,12 @@ class Desktop:
     def view(self, tree=None):
         """What a failure prints: the program's X windows, where the X focus is, and the
         drill's windows that show with their places and the active one."""
+        if self.native:
+            focused = self._safe(lambda: self.program_focused(tree))
+            state = "unseen" if focused is None else "active" if focused else "not active"
+            said = (f"a Wayland client of {self.session} with {len(self.x_servers())} X "
+                    f"server(s) in the session, its window {state}")
+            return said + (f"; drill windows {self._safe(tree.report, '?')}" if tree else "")
         mapped = len(self._safe(self.program_windows, []))
         focus = self.focus_window()
         if focus is None:
@@ -1092,7 +1128,8 @@ class Desktop:
         return pixels[:, :, 2::-1]
 
     def repaint(self):
-        """Has the screen window paint itself again, as when it is uncovered."""
+        """Has the screen window paint itself again, as when it is uncovered (X11 only: a
+        Wayland compositor keeps its client's last picture)."""
         w = self.program_window()
         if w:
             self._safe(lambda: w.clear_area(0, 0, 0, 0, exposures=True))
@@ -1100,7 +1137,8 @@ class Desktop:
 
     def held(self, x=0, y=0, w=None, h=None):
         """The pixels that the program's screen window holds itself at a part of the screen,
-        whatever the screen shows of it; None when it has no window there."""
+        whatever the screen shows of it; None when it has no window there, or no X window
+        (a Wayland client's buffers are the compositor's)."""
         win = self.program_window()
         rect = self.rect_of(win)
         if rect is None:
@@ -1249,7 +1287,11 @@ class Desktop:
 
     def shown_as_held(self, rect, share=0.9):
         """Whether the screen shows a part of the program's window as the window holds it
-        (but for a compositor's shading at the edges): a compositor that shows the drill."""
+        (but for a compositor's shading at the edges): a compositor that shows the drill. A
+        Wayland client's own pixels are the compositor's to show: the screen is all there is,
+        and the caller's reading of it judges."""
+        if self.native:
+            return True
         own = self.held(*rect)
         if own is None:
             return False
@@ -1291,6 +1333,9 @@ class Desktop:
             self.key(names.get(ch, ch))
 
     def _ask_window_manager(self, w, message, data):
+        if self.native:
+            raise Failure(f"no way here to ask {self.session} for {message} for a Wayland "
+                          "client")
         if not w:
             raise Failure(f"no window to send {message} for")
         event = display.event.ClientMessage(window=w, client_type=self.atom(message),

@@ -120,11 +120,13 @@ def scaled(rect, scale):
 
 def keyboard_seen(d, drill, tree=None):
     """Whether typed keys go to a drill window: with the tree, as it tells (the program's
-    window with the X focus, the drill window ACTIVE with the focused control); without, as
-    the screen shows it (the X focus, and the window's caption drawn active at its place)."""
+    window with the keyboard focus, the drill window ACTIVE with the focused control);
+    without, as the screen shows it (the X focus, and the window's caption drawn active at its
+    place). A Wayland compositor shows its keyboard focus to no one else: there the caption
+    tells, and a digit typed, judged, tells the rest."""
     if tree is not None:
         return d.keyboard_in(tree, drill)
-    return d.program_focused() and d.caption_seen(drill.layout) == "active"
+    return d.program_focused() is not False and d.caption_seen(drill.layout) == "active"
 
 
 def seen(d, tree=None):
@@ -164,7 +166,11 @@ def in_tree(d, tree, rect):
 
 
 def one_window(d):
-    """The X server shows one window of the drill's: every drill window is drawn inside it."""
+    """The X server shows one window of the drill's: every drill window is drawn inside it.
+    On a native Wayland desktop, no X server runs at all."""
+    if d.native:
+        check(not d.x_servers(), f"XWayland runs in the session: {d.x_servers()}")
+        return
     mapped = d.program_windows()
     check(len(mapped) == 1, f"{len(mapped)} mapped X windows of the program")
     check(d.program_rect() == (0, 0, d.width, d.height),
@@ -293,11 +299,13 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
                         print(f"start {i + 1}: {away}; the program took it back")
                     check(counters_alike(d), "the counters differ: a second problem at start")
                     check(keyboard_seen(d, MAIN), "the keyboard is not in the main window")
-                    # The one window covers the screen, whatever bars the desktop has.
-                    wait_for("the program's window over the screen",
-                             lambda: d.program_mapped() and
-                             d.program_rect() == (0, 0, d.width, d.height), 5,
-                             report=lambda: f"it covers {d.program_rect()}")
+                    # The one window covers the screen, whatever bars the desktop has (on
+                    # Wayland, only the green along every edge below tells).
+                    if not d.native:
+                        wait_for("the program's window over the screen",
+                                 lambda: d.program_mapped() and
+                                 d.program_rect() == (0, 0, d.width, d.height), 5,
+                                 report=lambda: f"it covers {d.program_rect()}")
                     one_window(d)
                     # On a busy machine the backdrop's pixels may reach every edge a moment
                     # after its size, but not later than this: the program paints the
@@ -576,24 +584,19 @@ def minimized(d, program, shots):
 
 def drill_shows(d):
     """Whether the program's window is mapped and not minimized, and the screen shows the main
-    window's frame at its place."""
-    return (d.program_mapped() and not d.program_iconic() and
+    window's frame at its place (a Wayland client's: the screen alone)."""
+    return ((d.native or d.program_mapped() and not d.program_iconic()) and
             d.caption_seen(MAIN.layout) is not None)
 
 
 def launch_again(d, program):
     """A second launch, which brings the running drill to the front and ends, as a launcher
-    starts it: with a startup notification's id, which it ends on the X server."""
+    starts it: on X11 with a startup notification's id, which it ends on the X server."""
     first = d.program
-    startup_id = f"e2e-launcher-{os.getpid()}-{time.monotonic_ns()}_TIME0"
-    # What the launcher hears: the startup-notification messages on the root window.
-    listener = display.Display(d.name)
-    listener.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
-    listener.sync()
-    try:
-        second = subprocess.Popen([program], env=dict(d.env, DESKTOP_STARTUP_ID=startup_id),
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
+
+    def second_launch(env):
+        second = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             code = second.wait(15)
         except subprocess.TimeoutExpired:
@@ -602,6 +605,16 @@ def launch_again(d, program):
             raise Failure("the second launch did not end")
         check(code == 0, f"the second launch ended with status {code}")
         check(first.poll() is None, "the first drill ended")
+    if d.native:
+        second_launch(d.env)
+        return
+    startup_id = f"e2e-launcher-{os.getpid()}-{time.monotonic_ns()}_TIME0"
+    # What the launcher hears: the startup-notification messages on the root window.
+    listener = display.Display(d.name)
+    listener.screen().root.change_attributes(event_mask=X.PropertyChangeMask)
+    listener.sync()
+    try:
+        second_launch(dict(d.env, DESKTOP_STARTUP_ID=startup_id))
         begin = listener.intern_atom("_NET_STARTUP_INFO_BEGIN")
         more = listener.intern_atom("_NET_STARTUP_INFO")
         heard = b""
@@ -1063,6 +1076,9 @@ def on_desktop(d, program, shots):
         wait_keyboard(d, tree, MAIN, 5)
 
     def minimized():
+        if d.native:
+            return (f"KNOWN: {d.session} minimizes a Wayland client only as the client asks; "
+                    "nothing here asks it from outside")
         if not d.window_manager:
             # What a minimize button asks goes to the window manager: here nobody takes it.
             d.minimize()
