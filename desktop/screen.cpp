@@ -63,6 +63,10 @@ void Screen::destroy() { delete made.data(); }
 
 Screen::Screen() : QWidget(nullptr, Qt::Window) {
     setObjectName(QStringLiteral("screen"));
+    // A Wayland compositor that keeps the window from full screen (a kiosk maximizes it) would
+    // have Qt draw its own title bar over the drill, close button and all.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        setWindowFlag(Qt::FramelessWindowHint);
     installAccessibles();
     // Under the backdrop, and where no backdrop shows yet: the drill's green.
     setAutoFillBackground(true);

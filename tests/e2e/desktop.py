@@ -122,7 +122,7 @@ SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-pane
             "fluxbox", "i3", "bare-x11", "cage"]
 # The Wayland desktops on which the program is a Wayland client of the compositor's, with no
 # X server in the session: its window is read from the compositor's output and the tree.
-NATIVE = ("weston",)
+NATIVE = ("weston", "cage")
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
 OWN_BAR = ("xfce-x11", "icewm", "fluxbox", "i3")
@@ -236,7 +236,7 @@ class Desktop:
             self.x = display.Display(self.name)
             self.root = self.x.screen().root
         # Where input goes in and the screen is read: the outer display when nested.
-        if self.nested:
+        if getattr(self, "outer", None):
             self.screen_x = self._plain_display(self.outer)
             # Weston follows the pointer from where it entered its window.
             for y in (self.height, self.height // 2):
@@ -473,8 +473,10 @@ class Desktop:
         return run.stdout.strip()
 
     def _start_cage(self, program, accessible, without):
-        """cage with the program as its one client, as a kiosk starts it; the display is the
-        XWayland that cage starts for it."""
+        """cage with the program as its one client, as a kiosk starts it: the program its
+        Wayland client, cage's output a window over the whole of an outer Xvfb (through which
+        input goes in and the screen is read), or the program an X client of the XWayland
+        that cage starts for it, on a headless output."""
         if accessible:
             # The accessibility bus (at-spi-bus-launcher, as cage's user) and its registry,
             # before the program registers with them.
@@ -484,20 +486,29 @@ class Desktop:
                                  "/org/freedesktop/DBus",
                                  "org.freedesktop.DBus.StartServiceByName",
                                  "string:org.a11y.atspi.Registry", "uint32:0"])
-        env = dict(self.cage_env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
-                   WLR_RENDERER="pixman")
+        if self.native:
+            # wlroots opens its X11 output at 1024 x 768: the outer screen is as large.
+            self.framebuffer = (self.width, self.height) = (1024, 768)
+            self.outer = self._start_xvfb()
+            env = dict(self.cage_env, WLR_BACKENDS="x11", DISPLAY=self.outer,
+                       WLR_RENDERER="pixman")
+        else:
+            env = dict(self.cage_env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                       WLR_RENDERER="pixman")
         # What a scenario gives the program (a test build's counts); no AT_SPI_BUS_ADDRESS,
         # with which Qt connects but never registers.
         env.update({k: v for k, v in self.env.items() if k.startswith("POMURIKA_")})
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        env["QT_QPA_PLATFORM"] = self.env["QT_QPA_PLATFORM"]
+        if self.xwayland_client:
+            env["QT_QPA_PLATFORM"] = self.env["QT_QPA_PLATFORM"]
         for name in without:
             env.pop(name, None)
-        # The output turned twice by 180 degrees: cage never scans the full-screen window
-        # out directly, which grim would read black. grim turns its picture upright.
+        # Headless, the output turned twice by 180 degrees: cage never scans the full-screen
+        # window out directly, which grim would read black. grim turns its picture upright.
+        turned = [] if self.native else ["-r", "-r"]
         self.started = time.monotonic()
-        self.program = self._spawn(self._as_cage_user(["cage", "-r", "-r", "--", program]),
+        self.program = self._spawn(self._as_cage_user(["cage", *turned, "--", program]),
                                    env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self._said = []
         self._reader = threading.Thread(target=self._read_output, args=(self.program.stdout,),
@@ -516,8 +527,13 @@ class Desktop:
             return None
         self.program_pid_in_cage, self.name = wait_for("the program under cage with its display",
                                                client, 60, report=self.output)
-        self.env["DISPLAY"] = self.name
+        # The lock of the X display that cage keeps for XWayland, which it leaves behind.
         self.x_lock = self.name.lstrip(":")
+        if self.native:
+            self.desktop_proc, self.name = cage, None
+            self._connect()
+            return self.program
+        self.env["DISPLAY"] = self.name
         # XWayland admits cage's user alone: its user lets root in too.
         def admitted():
             return subprocess.run(self._as_cage_user(["xhost", "+si:localuser:root"]),
@@ -1119,7 +1135,7 @@ class Desktop:
         h = h or self.height
         if self.session == "gnome-wayland":
             return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
-        if self.cage:
+        if self.cage and not self.native:
             return np.ascontiguousarray(self._grim()[y:y + h, x:x + w])
         if self.wayland:
             return self._composed(x, y, w, h)
