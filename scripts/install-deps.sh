@@ -54,9 +54,9 @@ test_packages=(
   xfwm4 xfce4-panel icewm fluxbox hsetroot
   # i3, tiling, with its bar and the status line that Debian's configuration puts in it
   i3-wm i3status
-  # cage, a kiosk compositor that runs the drill alone on XWayland, and grim, which reads
-  # what cage shows
-  cage grim
+  # Wayland compositors with no XWayland: cage, a kiosk compositor that runs the drill
+  # alone, and sway, tiling, with its bar
+  cage sway
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest

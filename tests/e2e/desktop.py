@@ -119,14 +119,14 @@ def watchdog(seconds):
 # compositor that runs one program (the drill) on XWayland.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
-            "fluxbox", "i3", "bare-x11", "cage"]
+            "fluxbox", "i3", "bare-x11", "cage", "sway"]
 # The Wayland desktops on which the program is a Wayland client of the compositor's, with no
 # X server in the session: its window is read from the compositor's output and the tree.
-NATIVE = ("weston", "cage")
+NATIVE = ("weston", "cage", "sway")
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
 OWN_BAR = ("xfce-x11", "icewm", "fluxbox", "i3")
-# cage refuses to run as root: it and all of its session run as this user.
+# cage and sway refuse to run as root: they and all of their sessions run as this user.
 CAGE_USER = ("nobody", "nogroup")
 
 class Desktop:
@@ -139,15 +139,14 @@ class Desktop:
         self.session = session if self.window_manager else "bare-x11"
         self.wayland = self.session.endswith("-wayland")
         self.gnome = self.session.startswith("gnome")
-        # Weston runs nested: its own window on an outer Xvfb is the screen, and XTEST input
-        # there goes through Weston as a person's would.
-        self.nested = self.session == "weston"
+        # Weston, cage and sway run nested: the compositor's window on an outer Xvfb is the
+        # screen, and XTEST input there goes through the compositor as a person's would.
+        self.weston = self.session == "weston"
         # cage starts with its one program: the desktop's display comes with start().
         self.cage = self.session == "cage"
+        # sway, tiling, its bar on, runs as cage's user.
+        self.sway = self.session == "sway"
         self.native = self.session in NATIVE
-        # On the others the program is an X client of the compositor's XWayland, as a user
-        # who sets QT_QPA_PLATFORM=xcb has it.
-        self.xwayland_client = (self.wayland or self.nested or self.cage) and not self.native
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -182,7 +181,9 @@ class Desktop:
         for name in ("AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY",
                      "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
-        if self.xwayland_client:
+        if self.wayland:
+            # The program an X client of the compositor's XWayland, as a user who sets
+            # QT_QPA_PLATFORM=xcb has it.
             self.env["QT_QPA_PLATFORM"] = "xcb"
         if self.cage:
             self._start_cage_bus()
@@ -197,7 +198,9 @@ class Desktop:
             self.sound = SoundServer(self)
         if self.wayland:
             self._start_compositor()
-        elif self.nested:
+        elif self.sway:
+            self._start_sway()
+        elif self.weston:
             self._start_weston()
         else:
             self.name = self._start_xvfb()
@@ -205,7 +208,7 @@ class Desktop:
             if self.framebuffer != (self.width, self.height):
                 self.resize_screen(self.width, self.height)
         self._connect()
-        if self.window_manager and not self.wayland and not self.nested:
+        if self.window_manager and not (self.wayland or self.native):
             self._start_window_manager()
         if self.window_manager and not self.native:
             check = self.atom("_NET_SUPPORTING_WM_CHECK")
@@ -473,10 +476,9 @@ class Desktop:
         return run.stdout.strip()
 
     def _start_cage(self, program, accessible, without):
-        """cage with the program as its one client, as a kiosk starts it: the program its
-        Wayland client, cage's output a window over the whole of an outer Xvfb (through which
-        input goes in and the screen is read), or the program an X client of the XWayland
-        that cage starts for it, on a headless output."""
+        """cage with the program as its one client, as a kiosk starts it: the program is its
+        Wayland client, cage's output a window over the whole of an outer Xvfb, through which
+        input goes in and the screen is read."""
         if accessible:
             # The accessibility bus (at-spi-bus-launcher, as cage's user) and its registry,
             # before the program registers with them.
@@ -486,29 +488,19 @@ class Desktop:
                                  "/org/freedesktop/DBus",
                                  "org.freedesktop.DBus.StartServiceByName",
                                  "string:org.a11y.atspi.Registry", "uint32:0"])
-        if self.native:
-            # wlroots opens its X11 output at 1024 x 768: the outer screen is as large.
-            self.framebuffer = (self.width, self.height) = (1024, 768)
-            self.outer = self._start_xvfb()
-            env = dict(self.cage_env, WLR_BACKENDS="x11", DISPLAY=self.outer,
-                       WLR_RENDERER="pixman")
-        else:
-            env = dict(self.cage_env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
-                       WLR_RENDERER="pixman")
+        # wlroots opens its X11 output at 1024 x 768: the outer screen is as large.
+        self.framebuffer = (self.width, self.height) = (1024, 768)
+        self.outer = self._start_xvfb()
+        env = dict(self.cage_env, WLR_BACKENDS="x11", DISPLAY=self.outer, WLR_RENDERER="pixman")
         # What a scenario gives the program (a test build's counts); no AT_SPI_BUS_ADDRESS,
         # with which Qt connects but never registers.
         env.update({k: v for k, v in self.env.items() if k.startswith("POMURIKA_")})
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        if self.xwayland_client:
-            env["QT_QPA_PLATFORM"] = self.env["QT_QPA_PLATFORM"]
         for name in without:
             env.pop(name, None)
-        # Headless, the output turned twice by 180 degrees: cage never scans the full-screen
-        # window out directly, which grim would read black. grim turns its picture upright.
-        turned = [] if self.native else ["-r", "-r"]
         self.started = time.monotonic()
-        self.program = self._spawn(self._as_cage_user(["cage", *turned, "--", program]),
+        self.program = self._spawn(self._as_cage_user(["cage", "--", program]),
                                    env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self._said = []
         self._reader = threading.Thread(target=self._read_output, args=(self.program.stdout,),
@@ -527,23 +519,11 @@ class Desktop:
             return None
         self.program_pid_in_cage, self.name = wait_for("the program under cage with its display",
                                                client, 60, report=self.output)
-        # The lock of the X display that cage keeps for XWayland, which it leaves behind.
+        # The lock of the X display that cage keeps for XWayland (never started: no X client
+        # comes), which it leaves behind.
         self.x_lock = self.name.lstrip(":")
-        if self.native:
-            self.desktop_proc, self.name = cage, None
-            self._connect()
-            return self.program
-        self.env["DISPLAY"] = self.name
-        # XWayland admits cage's user alone: its user lets root in too.
-        def admitted():
-            return subprocess.run(self._as_cage_user(["xhost", "+si:localuser:root"]),
-                                  env={"PATH": "/usr/bin:/bin", "DISPLAY": self.name},
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                  timeout=10).returncode == 0
-        wait_for("XWayland to let root in", admitted, 60, 0.1, report=self.output)
+        self.desktop_proc, self.name = cage, None
         self._connect()
-        geometry = self.root.get_geometry()
-        self.width, self.height = geometry.width, geometry.height
         return self.program
 
     @staticmethod
@@ -566,28 +546,6 @@ class Desktop:
         except OSError:
             return {}
         return dict(p.split("=", 1) for p in pairs if "=" in p)
-
-    def _grim(self):
-        """What cage shows, read by grim as a Wayland client of cage's."""
-        run = subprocess.run(["grim", "-t", "ppm", "-"], capture_output=True, timeout=20,
-                             env={"PATH": "/usr/bin:/bin", "XDG_RUNTIME_DIR": self.runtime,
-                                  "WAYLAND_DISPLAY": "wayland-0"})
-        if run.returncode != 0:
-            raise Failure(f"grim: {run.stderr.decode(errors='replace').strip()}")
-        data = run.stdout
-        # A binary PPM: P6, width, height, maximum, then the pixels.
-        fields, at = [], 0
-        while len(fields) < 4:
-            while data[at:at + 1].isspace():
-                at += 1
-            end = at
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[at:end])
-            at = end
-        width, height = int(fields[1]), int(fields[2])
-        pixels = np.frombuffer(data, dtype=np.uint8, count=width * height * 3, offset=at + 1)
-        return pixels.reshape(height, width, 3)
 
     def _start_compositor(self):
         """A Wayland compositor on its own output; the program's display is its XWayland."""
@@ -638,8 +596,8 @@ class Desktop:
         self.name = self.env["DISPLAY"]
 
     def _start_weston(self):
-        """Weston with its X11 backend in a window over the whole outer Xvfb: the program its
-        Wayland client, or an X client of the XWayland that Weston starts for it."""
+        """Weston with its X11 backend in a window over the whole outer Xvfb, and no XWayland:
+        the program is its Wayland client."""
         # A row more than Weston's window, for the pointer to enter that window from.
         screen = self.framebuffer
         self.framebuffer = (self.width, self.height + 1)
@@ -651,28 +609,45 @@ class Desktop:
         # No idle fade or lock screen in the middle of a test.
         self.desktop_proc = self._spawn(
             ["weston", "--backend=x11-backend.so", f"--width={self.width}",
-             f"--height={self.height}", *([] if self.native else ["--xwayland"]),
-             "--idle-time=0", "--socket=wayland-e2e", f"--log={log}",
+             f"--height={self.height}", "--idle-time=0", "--socket=wayland-e2e", f"--log={log}",
              *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
             env=dict(self.env, DISPLAY=self.outer))
         self.env["WAYLAND_DISPLAY"] = "wayland-e2e"
-        if self.native:
-            socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-e2e")
-            self._wait_for_desktop("Weston's socket", lambda: (
-                self._desktop_ended() or os.path.exists(socket)), 60, 0.1)
-            self.name = None
-            return
+        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-e2e")
+        self._wait_for_desktop("Weston's socket", lambda: (
+            self._desktop_ended() or os.path.exists(socket)), 60, 0.1)
+        self.name = None
 
-        def listening():
-            if not os.path.exists(log):
-                return None
-            with open(log, errors="replace") as f:
-                for line in f:
-                    if "xserver listening on display" in line:
-                        return line.rsplit(" ", 1)[1].strip()
-            return None
-        self.name = wait_for("Weston's X server", listening, 60, 0.2)
-        self.env["DISPLAY"] = self.name
+    def _start_sway(self):
+        """sway as Debian configures it (its bar, the wallpaper), but with no XWayland, its
+        output a window over the whole of an outer Xvfb; the program is its Wayland client,
+        through the socket's path."""
+        import pwd
+        user = pwd.getpwnam(CAGE_USER[0])
+        # wlroots opens its X11 output at 1024 x 768: the outer screen is as large.
+        self.framebuffer = (self.width, self.height) = (1024, 768)
+        self.outer = self._start_xvfb()
+        os.chmod(self.scratch, 0o711)
+        runtime = os.path.join(self.scratch, "sway-run")
+        os.mkdir(runtime, 0o700)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        config = os.path.join(self.scratch, "sway.conf")
+        with open(config, "w") as f:
+            f.write("include /etc/sway/config\nxwayland disable\n")
+        os.chmod(config, 0o644)
+        env = {"PATH": "/usr/bin:/bin", "HOME": runtime, "XDG_RUNTIME_DIR": runtime,
+               "DISPLAY": self.outer, "WLR_BACKENDS": "x11", "WLR_RENDERER": "pixman",
+               "LANG": os.environ.get("LANG", "C.UTF-8")}
+        self.desktop_proc = self._spawn(self._as_cage_user(["sway", "-c", config]), env=env,
+                                        log="desktop.log")
+
+        def socket():
+            self._desktop_ended()
+            found = [p for p in glob.glob(os.path.join(runtime, "wayland-*"))
+                     if not p.endswith(".lock")]
+            return found[0] if found else None
+        self.env["WAYLAND_DISPLAY"] = self._wait_for_desktop("sway's socket", socket, 60)
+        self.name = None
 
     @staticmethod
     def _plain_display(name):
@@ -809,7 +784,7 @@ class Desktop:
         self.procs = []
         self.desktop_proc = None
         self.x = self.screen_x = None
-        if self.cage or self.session == "i3":
+        if self.cage or self.sway or self.session == "i3":
             self._stop_strays()
         if self.cage:
             self._drop_x_lock()
@@ -1135,8 +1110,6 @@ class Desktop:
         h = h or self.height
         if self.session == "gnome-wayland":
             return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
-        if self.cage and not self.native:
-            return np.ascontiguousarray(self._grim()[y:y + h, x:x + w])
         if self.wayland:
             return self._composed(x, y, w, h)
         raw = self.screen_root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
