@@ -112,11 +112,12 @@ def watchdog(seconds):
     timer.start()
 
 
-# The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; Wayland
+# The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; the -wayland
 # sessions on the compositor's headless or virtual output, with the program on XWayland;
-# Weston in a window of its own on an Xvfb, which takes the input and shows the screen;
-# i3 tiling with its bar; a bare X server with no window manager at all; cage, a kiosk
-# compositor that runs one program (the drill) on XWayland.
+# i3 tiling with its bar; a bare X server with no window manager at all; Weston, cage (a
+# kiosk compositor that runs one program, the drill) and sway (tiling, with its bar) in a
+# window of their own on an Xvfb, which takes the input and shows the screen, the program
+# their Wayland client.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
             "fluxbox", "i3", "bare-x11", "cage", "sway"]
@@ -619,7 +620,7 @@ class Desktop:
         self.name = None
 
     def _start_sway(self):
-        """sway as Debian configures it (its bar, the wallpaper), but with no XWayland, its
+        """sway as Debian configures it (its bar, its key bindings), but with no XWayland, its
         output a window over the whole of an outer Xvfb; the program is its Wayland client,
         through the socket's path."""
         import pwd
@@ -990,8 +991,11 @@ class Desktop:
         proc = getattr(self, "desktop_proc", None)
         if proc is None:
             return []
-        return [pid for pid in self._process_tree(proc.pid) if self._safe(
-            lambda: os.path.basename(open(f"/proc/{pid}/comm").read().strip())) == "Xwayland"]
+        def name(pid):
+            with open(f"/proc/{pid}/comm") as f:
+                return f.read().strip()
+        return [pid for pid in self._process_tree(proc.pid)
+                if self._safe(lambda: name(pid)) == "Xwayland"]
 
     def program_window(self):
         """The program's screen window, mapped or not (minimized): its largest top-level."""

@@ -77,13 +77,18 @@ def figures_white(d, held=False):
     return 0.0 if figures is None else d.share(figures, (255, 255, 255))
 
 
+def done_shown(d):
+    """"やったかず" as the screen shows it."""
+    left, top, _, _ = MAIN.layout
+    return d.shot(left + 98, top + 346, 21, 16)
+
+
 def counters_alike(d):
     """Whether "やったかず" and "すぐできたかず" look the same, read from the screen: at start both
     show 0, and a second problem posed at start would count one done and not the other."""
     left, top, _, _ = MAIN.layout
-    done = d.shot(left + 98, top + 346, 21, 16)
     first = d.shot(left + 98, top + 370, 21, 16)
-    return np.array_equal(done, first)
+    return np.array_equal(done_shown(d), first)
 
 
 def feedback(tree):
@@ -328,12 +333,14 @@ def startup_under_load(d_unused, program, shots, starts=20, session="openbox"):
 
 
 def digit_judged(d, digit="5", timeout=10):
-    """A digit typed reaches the drill and is judged, as the screen shows it: the praise, or
-    the dango board that a first wrong answer opens."""
+    """A digit typed reaches the drill and is judged, as the screen shows it: "やったかず"
+    counts a right answer (the praise shows only a second, less than a busy machine may take
+    between two screenshots), or the dango board opens at a first wrong answer."""
+    before = done_shown(d)
     d.type(digit)
     wait_for(f"the digit {digit} judged",
-             lambda: praise_shown(d) or d.caption_seen(BOARD.layout) is not None, timeout,
-             report=lambda: seen(d))
+             lambda: d.caption_seen(BOARD.layout) is not None or
+             not np.array_equal(done_shown(d), before), timeout, report=lambda: seen(d))
 
 
 def keyboard_kept(d, drill, tree=None, watch=3.0, back_within=0.75, moves=2):
