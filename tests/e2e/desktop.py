@@ -112,18 +112,17 @@ def watchdog(seconds):
     timer.start()
 
 
-# The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb; the -wayland
-# sessions on the compositor's headless or virtual output, with the program on XWayland;
-# i3 tiling with its bar; a bare X server with no window manager at all; Weston, cage (a
-# kiosk compositor that runs one program, the drill) and sway (tiling, with its bar) in a
-# window of their own on an Xvfb, which takes the input and shows the screen, the program
-# their Wayland client.
+# The desktops the end-to-end tests run on. X11 sessions run on their own Xvfb (i3 tiling
+# with its bar; a bare X server with no window manager at all). The Wayland compositors
+# (mutter, GNOME Shell and KWin, Weston, cage, a kiosk compositor that runs one program, the
+# drill, and sway, tiling with its bar) run in a window of their own over the whole of an
+# Xvfb, which takes the input and shows the screen, the program their Wayland client.
 SESSIONS = ["openbox", "openbox-panel", "mutter-x11", "kwin-x11", "kwin-x11-panel", "gnome-x11",
             "mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "xfce-x11", "icewm",
             "fluxbox", "i3", "bare-x11", "cage", "sway"]
-# The Wayland desktops on which the program is a Wayland client of the compositor's, with no
-# X server in the session: its window is read from the compositor's output and the tree.
-NATIVE = ("weston", "cage", "sway")
+# The Wayland desktops, where no X server runs in the session: the program's window is read
+# from the compositor's output and the tree.
+NATIVE = ("mutter-wayland", "kwin-wayland", "gnome-wayland", "weston", "cage", "sway")
 PANEL_HEIGHT = 32
 # Sessions with a bar or panel of their own, as each is installed.
 OWN_BAR = ("xfce-x11", "icewm", "fluxbox", "i3")
@@ -153,8 +152,8 @@ class Desktop:
         self.with_sound = sound
         self.sound = None
         _LIVE.append(self)
-        # A compositor now and then starts without its X server ever answering (GNOME Shell
-        # on Wayland, once in many CI runs): that desktop is started once more, and said so.
+        # A desktop now and then does not come up (GNOME Shell's XWayland never answered, once
+        # in many CI runs): that desktop is started once more, and said so.
         for attempt in (1, 2):
             self.scratch = tempfile.mkdtemp(prefix="pomurika-e2e-")
             try:
@@ -182,10 +181,6 @@ class Desktop:
         for name in ("AT_SPI_BUS_ADDRESS", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY",
                      "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(name, None)
-        if self.wayland:
-            # The program an X client of the compositor's XWayland, as a user who sets
-            # QT_QPA_PLATFORM=xcb has it.
-            self.env["QT_QPA_PLATFORM"] = "xcb"
         if self.cage:
             self._start_cage_bus()
             return
@@ -234,8 +229,8 @@ class Desktop:
             # No X server of the program's: only the outer one, whose screen is the output.
             self.x = self.root = None
         else:
-            # A client that connects while XWayland is still starting may wait for ever, so a
-            # client of its own, killed if it hangs, asks first.
+            # A client that connects while the X server is still starting may wait for ever,
+            # so a client of its own, killed if it hangs, asks first.
             self._wait_for_desktop("the X display to answer", self._answers, 60, 0.2)
             self.x = display.Display(self.name)
             self.root = self.x.screen().root
@@ -264,7 +259,7 @@ class Desktop:
             else:
                 kw["stdout"] = subprocess.DEVNULL
                 kw.setdefault("stderr", subprocess.DEVNULL)
-        # A group of its own: a compositor's session command and XWayland go with it.
+        # A group of its own: what a compositor or window manager starts goes with it.
         try:
             proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
         finally:
@@ -549,52 +544,33 @@ class Desktop:
         return dict(p.split("=", 1) for p in pairs if "=" in p)
 
     def _start_compositor(self):
-        """A Wayland compositor on its own output; the program's display is its XWayland."""
-        size = f"{self.width}x{self.height}"
-        told = os.path.join(self.scratch, "session-env")
-        # The command a session starts tells the X display and its authority.
-        script = os.path.join(self.scratch, "session")
-        with open(script, "w") as f:
-            f.write(f'#!/bin/sh\nenv > "{told}.part" && mv "{told}.part" "{told}"\n'
-                    "exec sleep 100000\n")
-        os.chmod(script, 0o755)
-        command = [script]
+        """mutter, GNOME Shell or KWin as a Wayland compositor nested in a window over the
+        whole of an outer Xvfb, with no XWayland: the program is its Wayland client."""
+        self.outer = self._start_xvfb()
+        env = dict(self.env, DISPLAY=self.outer,
+                   MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}")
+        gnome = ["--nested", "--wayland", "--no-x11", "--wayland-display=wayland-e2e"]
         if self.session == "mutter-wayland":
-            proc = self._spawn(["mutter", "--headless", "--wayland", "--virtual-monitor", size,
-                                "--sm-disable", *command], log="desktop.log")
+            command = ["mutter", *gnome, "--sm-disable"]
         elif self.session == "kwin-wayland":
-            # The packaged binary carries a file capability that a container may refuse.
-            kwin = os.path.join(self.scratch, "kwin_wayland")
-            shutil.copy("/usr/bin/kwin_wayland", kwin)
-            env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
-            proc = self._spawn([kwin, "--virtual", "--width", str(self.width), "--height",
-                                str(self.height), "--xwayland", *command], env=env,
-                               log="desktop.log")
+            # The packaged binary carries a file capability that a container may refuse; its
+            # platform plugin wants the binary's own name.
+            command = [os.path.join(self.scratch, "kwin_wayland"), "--x11-display", self.outer,
+                       "--width", str(self.width), "--height", str(self.height),
+                       "--socket", "wayland-e2e"]
+            shutil.copy("/usr/bin/kwin_wayland", command[0])
         else:
-            proc = self._spawn(self._gnome_shell("--headless", "--wayland", "--virtual-monitor",
-                                                 size), log="desktop.log")
-            self.desktop_proc = proc
+            command = self._gnome_shell(*gnome)
+        self.desktop_proc = self._spawn(command, env=env, log="desktop.log")
+        self._wait_for_socket("wayland-e2e")
 
-            def xwayland():
-                self._desktop_ended()
-                return self._xwayland_of(proc.pid)
-            self.name, auth = self._wait_for_desktop("GNOME Shell's XWayland", xwayland, 60)
-            self.env.update(DISPLAY=self.name, XAUTHORITY=auth)
-            return
-
-        self.desktop_proc = proc
-
-        def told_env():
-            self._desktop_ended()
-            if not os.path.exists(told):
-                return None
-            with open(told) as f:
-                return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
-        found = self._wait_for_desktop(f"{self.session} to start its session", told_env, 60)
-        for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"):
-            if found.get(name):
-                self.env[name] = found[name]
-        self.name = self.env["DISPLAY"]
+    def _wait_for_socket(self, name):
+        """The compositor's socket in the session's runtime folder: the program's display."""
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], name)
+        self._wait_for_desktop(f"{self.session}'s socket", lambda: (
+            self._desktop_ended() or os.path.exists(path)), 60, 0.1)
+        self.env["WAYLAND_DISPLAY"] = name
+        self.name = None
 
     def _start_weston(self):
         """Weston with its X11 backend in a window over the whole outer Xvfb, and no XWayland:
@@ -613,11 +589,7 @@ class Desktop:
              f"--height={self.height}", "--idle-time=0", "--socket=wayland-e2e", f"--log={log}",
              *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
             env=dict(self.env, DISPLAY=self.outer))
-        self.env["WAYLAND_DISPLAY"] = "wayland-e2e"
-        socket = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-e2e")
-        self._wait_for_desktop("Weston's socket", lambda: (
-            self._desktop_ended() or os.path.exists(socket)), 60, 0.1)
-        self.name = None
+        self._wait_for_socket("wayland-e2e")
 
     def _start_sway(self):
         """sway as Debian configures it (its bar, its key bindings), but with no XWayland, its
@@ -671,27 +643,6 @@ class Desktop:
         except subprocess.TimeoutExpired:
             return False
 
-    @staticmethod
-    def _xwayland_of(pid):
-        """The display and authority file of the XWayland that the compositor started: read
-        off its command line, as the compositor may hold the locks of more displays."""
-        for stat in glob.glob("/proc/[0-9]*/stat"):
-            try:
-                with open(stat) as f:
-                    parent = int(f.read().rsplit(")", 1)[1].split()[1])
-                if parent != pid:
-                    continue
-                with open(os.path.join(os.path.dirname(stat), "cmdline"), "rb") as f:
-                    args = f.read().decode(errors="replace").split("\0")
-            except (OSError, ValueError, IndexError):
-                continue
-            if os.path.basename(args[0]) != "Xwayland" or "-auth" not in args:
-                continue
-            name = next((a for a in args[1:] if a.startswith(":")), None)
-            if name:
-                return name, args[args.index("-auth") + 1]
-        return None
-
     def _shell_bus(self):
         from gi.repository import Gio
         return Gio.DBusConnection.new_for_address_sync(
@@ -729,7 +680,6 @@ class Desktop:
         wait_for("GNOME Shell's overview closed", closed, 30, 0.5)
         # The overview slides away before the windows take input.
         wait_for("the overview gone", lambda: active() is False, 10)
-        self.shell_bus = bus
 
     def _make_panel(self):
         """A dock with a 32-px top strut, as a parent's panel looks to a window manager."""
@@ -1022,7 +972,7 @@ class Desktop:
 
     def program_iconic(self):
         """Whether the window manager has the program's window minimized (ICCCM's WM_STATE
-        IconicState): XWayland keeps such a window mapped on some compositors."""
+        IconicState)."""
         w = self.program_window()
         prop = w and self._safe(lambda: w.get_full_property(self.atom("WM_STATE"),
                                                             self.atom("WM_STATE")))
@@ -1112,10 +1062,6 @@ class Desktop:
         """An RGB array of a part of the screen."""
         w = w or self.width
         h = h or self.height
-        if self.session == "gnome-wayland":
-            return np.ascontiguousarray(self.compositor_shot()[y:y + h, x:x + w])
-        if self.wayland:
-            return self._composed(x, y, w, h)
         raw = self.screen_root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         pixels = np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)
         return pixels[:, :, 2::-1]
@@ -1148,57 +1094,14 @@ class Desktop:
             return None
         return np.frombuffer(raw.data, dtype=np.uint8).reshape(h, w, 4)[:, :, 2::-1]
 
-    def _composed(self, x, y, w, h):
-        """XWayland's root window has no pixels of its own: the X windows that show, drawn
-        in their stacking order, are what the compositor shows of them."""
-        canvas = np.zeros((h, w, 3), dtype=np.uint8)
-        for win in self.root.query_tree().children:  # bottom to top
-            try:
-                if win.get_attributes().map_state != X.IsViewable:
-                    continue
-                g = win.get_geometry()
-                left, top = max(g.x, x), max(g.y, y)
-                right, bottom = min(g.x + g.width, x + w), min(g.y + g.height, y + h)
-                if right <= left or bottom <= top:
-                    continue
-                raw = win.get_image(left - g.x, top - g.y, right - left, bottom - top,
-                                    X.ZPixmap, 0xFFFFFFFF)
-                if g.depth == 32 or len(raw.data) == (right - left) * (bottom - top) * 4:
-                    part = np.frombuffer(raw.data, dtype=np.uint8).reshape(
-                        bottom - top, right - left, 4)[:, :, 2::-1]
-                else:
-                    continue
-                canvas[top - y:bottom - y, left - x:right - x] = part
-            except Exception:
-                continue
-        return canvas
-
     def save(self, path):
         """Keeps a screenshot as a PNG for a person to look at."""
         from PIL import Image  # only for looking; the checks need no PIL
-        pixels = self.compositor_shot() if self.session == "gnome-wayland" else self.shot()
-        Image.fromarray(np.ascontiguousarray(pixels)).save(path)
+        Image.fromarray(np.ascontiguousarray(self.shot())).save(path)
 
     @staticmethod
     def share(pixels, colour):
         return float(np.all(pixels == np.array(colour, dtype=np.uint8), axis=-1).mean())
-
-    def compositor_shot(self):
-        """What GNOME Shell shows on Wayland, its top bar included, which no X window holds.
-        Its screenshot service answers the screenshot tool's name: this test takes it."""
-        from gi.repository import GLib
-        bus = self.shell_bus
-        if not getattr(self, "_screenshot_name", False):
-            bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                          "org.freedesktop.DBus", "RequestName",
-                          GLib.Variant("(su)", ("org.gnome.Screenshot", 4)), None, 0, 5000, None)
-            self._screenshot_name = True
-        path = os.path.join(self.scratch, "compositor.png")
-        bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
-                      "org.gnome.Shell.Screenshot", "Screenshot",
-                      GLib.Variant("(bbs)", (False, False, path)), None, 0, 10000, None)
-        from PIL import Image
-        return np.array(Image.open(path).convert("RGB"))
 
     def edges_green(self, below=0):
         """The backdrop's green along all four edges of the screen, every pixel. A compositing
@@ -1206,10 +1109,7 @@ class Desktop:
         panel that the window manager keeps in front covers that many rows at the top: the
         top edge is left out (the program's windows begin under the panel) and the side edges
         are read below it."""
-        if self.session == "gnome-wayland":
-            s = self.compositor_shot().astype(int)
-        else:
-            s = self.shot().astype(int)
+        s = self.shot().astype(int)
         return all(self.greenish(e) for e in self.edges(s, below).values())
 
     def window_edges_green(self):
