@@ -55,8 +55,9 @@ test_packages=(
   # i3, tiling, with its bar and the status line that Debian's configuration puts in it
   i3-wm i3status
   # Wayland compositors with no XWayland: cage, a kiosk compositor that runs the drill
-  # alone, and sway, tiling, with its bar
-  cage sway
+  # alone, and sway, tiling, with its bar; the test's launcher, a Wayland client that asks
+  # for an activation token
+  cage sway libwayland-dev wayland-protocols
   # the Debian package checked by Debian's and freedesktop's tools, its installed form by
   # autopkgtest
   file lintian desktop-file-utils appstream autopkgtest

@@ -131,7 +131,7 @@ CAGE_USER = ("nobody", "nogroup")
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
-                 framebuffer=None, sound=False):
+                 framebuffer=None, sound=False, xwayland=False):
         self.width, self.height = width, height
         # Xvfb changes size only within the framebuffer it starts with.
         self.framebuffer = framebuffer or (width, height)
@@ -147,6 +147,10 @@ class Desktop:
         # sway, tiling, its bar on, runs as cage's user.
         self.sway = self.session == "sway"
         self.native = self.session in NATIVE
+        # GNOME Shell on Wayland with XWayland, as its sessions have it, for the X clients of
+        # the session (Orca 43 reads the keyboard map there); the program is still a Wayland
+        # client.
+        self.xwayland = xwayland and self.session == "gnome-wayland"
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -263,7 +267,7 @@ class Desktop:
         try:
             proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, start_new_session=True, **kw)
         finally:
-            if log and hasattr(kw["stdout"], "close"):
+            if log and hasattr(kw.get("stdout"), "close"):
                 kw["stdout"].close()
         self.procs.append(proc)
         return proc
@@ -549,7 +553,8 @@ class Desktop:
         self.outer = self._start_xvfb()
         env = dict(self.env, DISPLAY=self.outer,
                    MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}")
-        gnome = ["--nested", "--wayland", "--no-x11", "--wayland-display=wayland-e2e"]
+        gnome = ["--nested", "--wayland", "--wayland-display=wayland-e2e",
+                 *([] if self.xwayland else ["--no-x11"])]
         if self.session == "mutter-wayland":
             command = ["mutter", *gnome, "--sm-disable"]
         elif self.session == "kwin-wayland":
@@ -563,6 +568,24 @@ class Desktop:
             command = self._gnome_shell(*gnome)
         self.desktop_proc = self._spawn(command, env=env, log="desktop.log")
         self._wait_for_socket("wayland-e2e")
+        if self.xwayland:
+            self.env["DISPLAY"], self.env["XAUTHORITY"] = self._wait_for_desktop(
+                "GNOME Shell's XWayland", self._xwayland_display, 60)
+
+    def _xwayland_display(self):
+        """The display and authority file of the XWayland that the compositor started, read
+        off its command line."""
+        self._desktop_ended()
+        for pid in self.x_servers():
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    args = f.read().decode(errors="replace").split("\0")
+            except OSError:
+                continue
+            name = next((a for a in args[1:] if a.startswith(":")), None)
+            if name and "-auth" in args:
+                return name, args[args.index("-auth") + 1]
+        return None
 
     def _wait_for_socket(self, name):
         """The compositor's socket in the session's runtime folder: the program's display."""

@@ -112,9 +112,10 @@ class Orca:
     def said_since(self, mark):
         return self.spoken()[mark:]
 
-    def wait_said(self, what, mark, timeout=10):
+    def wait_said(self, what, mark, timeout=30):
         """Waits for an utterance after the mark that holds `what` (a string, or a predicate
-        over one utterance); returns it."""
+        over one utterance); returns it. On a busy machine, with GNOME Shell reading the tree
+        beside Orca, an utterance came 8 s after its key."""
         test = what if callable(what) else (lambda u: what in u)
 
         def found():
@@ -195,7 +196,8 @@ def main():
     session, program = sys.argv[1], os.path.abspath(sys.argv[2])
     qt = tuple(int(n) for n in sys.argv[3].split(".")[:2])
     watchdog(float(os.environ.get("POMURIKA_E2E_WATCHDOG", 540)))
-    with Desktop(session=session) as d:
+    # On GNOME on Wayland, Orca 43 reads the keyboard map from XWayland, as in its sessions.
+    with Desktop(session=session, xwayland=True) as d:
         try:
             screen_reader(d, program, announces=qt >= (6, 8))
         except Failure:

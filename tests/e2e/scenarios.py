@@ -6,6 +6,7 @@
 import os
 import subprocess
 import sys
+import threading
 import time
 
 import numpy as np
@@ -596,9 +597,10 @@ def drill_shows(d):
             d.caption_seen(MAIN.layout) is not None)
 
 
-def launch_again(d, program):
+def launch_again(d, program, token=None):
     """A second launch, which brings the running drill to the front and ends, as a launcher
-    starts it: on X11 with a startup notification's id, which it ends on the X server."""
+    starts it: on X11 with a startup notification's id, which it ends on the X server; on
+    Wayland with the launcher's activation token, where it has one."""
     first = d.program
 
     def second_launch(env):
@@ -613,7 +615,7 @@ def launch_again(d, program):
         check(code == 0, f"the second launch ended with status {code}")
         check(first.poll() is None, "the first drill ended")
     if d.native:
-        second_launch(d.env)
+        second_launch(dict(d.env, **({"XDG_ACTIVATION_TOKEN": token} if token else {})))
         return
     startup_id = f"e2e-launcher-{os.getpid()}-{time.monotonic_ns()}_TIME0"
     # What the launcher hears: the startup-notification messages on the root window.
@@ -635,6 +637,58 @@ def launch_again(d, program):
               f"the launcher's startup notification not ended: {said!r}")
     finally:
         listener.close()
+
+
+# Wayland desktops on which no launcher's window takes the keyboard from the drill and hands
+# it back with an activation token.
+NO_HANDOVER = {
+    "weston": "Weston 10 offers no activation tokens (xdg-activation)",
+    "sway": "sway keeps the keyboard in a full-screen window when another window opens",
+}
+
+
+class Launcher:
+    """A launcher's window on a Wayland desktop (tests/e2e/launcher.c), in front with the
+    keyboard, and the activation token the compositor gave it for a launch."""
+
+    def __init__(self, d, program):
+        path = os.environ.get("POMURIKA_E2E_LAUNCHER") or os.path.join(
+            os.path.dirname(program), "tests", "e2e_launcher")
+        self.proc = subprocess.Popen([path, "org.pomurika.pomurika"], env=d.env,
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
+        self.lines = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        wait_for("the launcher's token", lambda: self.token() or self._ended(), 20)
+        if self.token() is None:
+            raise Failure(f"the launcher {self._ended()}")
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.strip())
+
+    def _ended(self):
+        if self.proc.poll() is None:
+            return None
+        self._reader.join(5)
+        return f"ended with status {self.proc.returncode}: {'; '.join(self.lines)}"
+
+    def token(self):
+        return next((line.split(" ", 1)[1] for line in self.lines
+                     if line.startswith("token ")), None)
+
+    def left(self):
+        """Whether the compositor has taken the keyboard from the launcher's window."""
+        return "left" in self.lines
+
+    def close(self):
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
 
 
 def hundredth(d, program, shots):
@@ -1109,6 +1163,8 @@ def on_desktop(d, program, shots):
         if d.cage:
             return ("KNOWN: cage runs the one program it was started with; no second launch "
                     "can start beside it")
+        if d.native:
+            return wayland_second_launch()
         # The drill neither active nor showing where the desktop can minimize it: the second
         # launch must bring it back.
         caption_click(d, tree.where(CHOOSER))
@@ -1128,6 +1184,28 @@ def on_desktop(d, program, shots):
                 tree.Atspi.get_desktop(0).get_child_at_index(a).get_name() == "pomurika"]
         check(len(apps) == 1, f"{len(apps)} drills in the accessibility tree")
         wait_for("the drill in sight", lambda: d.shown_as_held(tree.where(MAIN)), 5)
+
+    def wayland_second_launch():
+        known = NO_HANDOVER.get(d.session)
+        if known:
+            launch_again(d, program)
+            main_with_keyboard(d, tree)
+            return f"KNOWN: {known}; the second launch ended with status 0, the drill as it was"
+        # Another program in front with the keyboard (a launcher's window), and its token of
+        # the compositor's for the launch: the drill must come to the front with the keyboard.
+        launcher = Launcher(d, program)
+        try:
+            wait_for("the keyboard in the launcher, away from the drill",
+                     lambda: d.program_focused(tree) is False, 10, report=lambda: seen(d, tree))
+            launch_again(d, program, launcher.token())
+            wait_for("the compositor's keyboard from the launcher to the drill",
+                     lambda: launcher.left() and d.program_focused(tree), 10,
+                     report=lambda: seen(d, tree))
+        finally:
+            launcher.close()
+        main_with_keyboard(d, tree)
+        wait_green(d)
+        one_window(d)
 
     scenario("startup", startup)
     scenario("right_answer", right_answer)
