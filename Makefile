@@ -75,7 +75,7 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
 
 # docs/screenshot.png, the picture in README.md: the drill played a little on Xvfb with openbox.
 screenshot: deps-test build

@@ -57,7 +57,7 @@ static void global_remove(void* data, struct wl_registry* registry, uint32_t nam
 }
 
 static const struct wl_registry_listener registry_listener = {.global = global,
-                                                               .global_remove = global_remove};
+                                                              .global_remove = global_remove};
 
 static void ping(void* data, struct xdg_wm_base* shell, uint32_t serial) {
     (void)data;
