@@ -21,7 +21,10 @@ PortalSoundSettings::PortalSoundSettings(QDBusConnection bus) {
         QMetaObject::invokeMethod(this, &PortalSoundSettings::answered, Qt::QueuedConnection);
         return;
     }
-    // Changes are heard from before the first answer: none falls between the two.
+    // Changes are heard from before the first answer: none falls between the two. The slot's
+    // variant type must be known by name to Qt's D-Bus, which knows it only once a variant
+    // has come over the bus: without this, the connection fails without a word.
+    qRegisterMetaType<QDBusVariant>();
     bus.connect(service, path, interface, QStringLiteral("SettingChanged"), this,
                 SLOT(settingChanged(QString, QString, QDBusVariant)));
     QDBusMessage call =

@@ -82,6 +82,37 @@ private slots:
 
     void cleanupTestCase() { bus_.reset(); }
 
+    // First, as the program's start is: before anything on the bus has carried a variant,
+    // whose type Qt's D-Bus then knows by name no more than the program's own code has.
+    // A parent's switch counts from the next wrong answer: changes are followed as they come.
+    void changesAreFollowed() {
+        FakePortal fake(bus_->connect(), {{"org.gnome.desktop.sound", {{"event-sounds", true}}}});
+        desktop::PortalSoundSettings settings(bus_->connect());
+        QVERIFY(answered(settings));
+        QVERIFY(settings.current().enabled);
+        fake.change("org.gnome.desktop.sound", "event-sounds", false);
+        QTRY_VERIFY(!settings.current().enabled);
+        fake.change("org.gnome.desktop.sound", "theme-name", "ocean");
+        QTRY_COMPARE(settings.current().theme, QByteArray("ocean"));
+        fake.change("org.gnome.desktop.sound", "event-sounds", true);
+        QTRY_VERIFY(settings.current().enabled);
+        // Another group's key of the same name changes nothing (the signals come in order).
+        fake.change("org.gnome.desktop.wm.preferences", "event-sounds", false);
+        fake.change("org.gnome.desktop.sound", "theme-name", "freedesktop");
+        QTRY_COMPARE(settings.current().theme, QByteArray("freedesktop"));
+        QVERIFY(settings.current().enabled);
+    }
+
+    // The portal is started by the bus at the first call, after the drill listens for its
+    // changes: they are followed all the same.
+    void aPortalStartedLaterIsFollowed() {
+        desktop::PortalSoundSettings settings(bus_->connect());
+        QVERIFY(answered(settings));
+        FakePortal fake(bus_->connect(), {});
+        fake.change("org.gnome.desktop.sound", "event-sounds", false);
+        QTRY_VERIFY(!settings.current().enabled);
+    }
+
     void whatThePortalPublishes_data() {
         QTest::addColumn<bool>("portal");
         QTest::addColumn<Groups>("published");
@@ -118,25 +149,6 @@ private slots:
         QVERIFY(answered(settings));
         QTEST(settings.current().enabled, "enabled");
         QTEST(settings.current().theme, "theme");
-    }
-
-    // A parent's switch counts from the next wrong answer: changes are followed as they come.
-    void changesAreFollowed() {
-        FakePortal fake(bus_->connect(), {{"org.gnome.desktop.sound", {{"event-sounds", true}}}});
-        desktop::PortalSoundSettings settings(bus_->connect());
-        QVERIFY(answered(settings));
-        QVERIFY(settings.current().enabled);
-        fake.change("org.gnome.desktop.sound", "event-sounds", false);
-        QTRY_VERIFY(!settings.current().enabled);
-        fake.change("org.gnome.desktop.sound", "theme-name", "ocean");
-        QTRY_COMPARE(settings.current().theme, QByteArray("ocean"));
-        fake.change("org.gnome.desktop.sound", "event-sounds", true);
-        QTRY_VERIFY(settings.current().enabled);
-        // Another group's key of the same name changes nothing (the signals come in order).
-        fake.change("org.gnome.desktop.wm.preferences", "event-sounds", false);
-        fake.change("org.gnome.desktop.sound", "theme-name", "freedesktop");
-        QTRY_COMPARE(settings.current().theme, QByteArray("freedesktop"));
-        QVERIFY(settings.current().enabled);
     }
 
     void withoutABusTheSoundsPlay() {

@@ -568,9 +568,23 @@ class Desktop:
             command = self._gnome_shell(*gnome)
         self.desktop_proc = self._spawn(command, env=env, log="desktop.log")
         self._wait_for_socket("wayland-e2e")
+        if self.gnome:
+            self._gnome_session_environment()
         if self.xwayland:
             self.env["DISPLAY"], self.env["XAUTHORITY"] = self._wait_for_desktop(
                 "GNOME Shell's XWayland", self._xwayland_display, 60)
+
+    def _gnome_session_environment(self):
+        """What a GNOME session hands the programs that its bus starts, as gnome-session does:
+        the display, and the desktop's name, by which the settings portal chooses GNOME's
+        backend. Its settings live in dconf, under the session's own configuration folder,
+        where the test changes them as GNOME's settings would (gsettings)."""
+        self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        self.settings_env = dict(self.env, GSETTINGS_BACKEND="dconf")
+        display = self.env["WAYLAND_DISPLAY"]
+        subprocess.run(["dbus-update-activation-environment", "XDG_CURRENT_DESKTOP=GNOME",
+                        "GSETTINGS_BACKEND=dconf", f"WAYLAND_DISPLAY={display}"],
+                       env=self.env, check=True, timeout=30)
 
     def _xwayland_display(self):
         """The display and authority file of the XWayland that the compositor started, read

@@ -15,7 +15,7 @@ from Xlib import X, display
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop import (BACKDROP, BOARD, BORDER, CAPTION, CHOOSER, FACE, MAIN, Desktop, Drill, Failure,
                      Load, Tree, stays, wait_for, watchdog)
-from sound import SettingsManager
+from sound import sound_switch
 
 # The reward windows and the companion share a blank caption: a screen reader meets each by
 # the words it shows.
@@ -1274,7 +1274,7 @@ def wrong_answer_heard(d, program, shots):
     wait_for("the next problem", lambda: feedback(tree) is None, 5)
     wait_for("the board gone", lambda: not tree.shows(BOARD), 5)
     keyboard_stays_in(d, tree, MAIN)
-    settings = SettingsManager(d)
+    settings = sound_switch(d)
     settings.publish({"Net/EnableEventSounds": 0, "Net/SoundThemeName": "freedesktop"})
     played = len(sound.streams())
     since = time.monotonic()
@@ -1298,10 +1298,11 @@ def wrong_answer_heard(d, program, shots):
 
 def without_server(d, program):
     """A drill that finds no sound server rings the X bell as before, which mutter (GNOME
-    Shell's too) plays through the server, at once and without a word; once a server comes
-    where the drill looks for one, the next wrong answer is heard from the drill's stream."""
+    Shell's too) plays through the server, at once and without a word (a Wayland client has
+    no bell to ring: nothing is heard); once a server comes where the drill looks for one, the
+    next wrong answer is heard from the drill's stream."""
     sound = d.sound
-    mutter = d.session.startswith(("mutter", "gnome"))
+    mutter = d.session.startswith(("mutter", "gnome")) and not d.native
     late = os.path.join(d.scratch, "late-server")
     d.env["PULSE_SERVER"] = "unix:" + late
     try:

@@ -2,7 +2,7 @@
 sink, in the desktop's runtime folder where its programs look for one, its sink's monitor
 recorded as it plays and its log read for every stream it plays and whose it is. And the
 desktop's settings manager (XSETTINGS), as GNOME's or KDE's publishes the event-sound switch
-and the sound theme.
+and the sound theme, or on GNOME on Wayland, its settings as its portal publishes them.
 
 Needs Debian's pulseaudio and pulseaudio-utils (parec, pactl).
 """
@@ -110,6 +110,43 @@ def _xsettings(values):
             body += struct.pack("=I", len(text)) + text + b"\0" * (-len(text) % 4)
     order = 0 if struct.pack("=H", 1) == b"\1\0" else 1
     return struct.pack("=B3xII", order, 1, len(values)) + body
+
+
+class GnomeSoundSettings:
+    """GNOME's event-sound switch and sound theme on Wayland, set as its settings set them
+    (gsettings, in the session's dconf), which its settings portal publishes."""
+
+    KEYS = {"Net/EnableEventSounds": "event-sounds", "Net/SoundThemeName": "theme-name"}
+
+    def __init__(self, desktop):
+        self.env = desktop.settings_env
+
+    def _portal(self, key):
+        run = subprocess.run(
+            ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
+             "--object-path", "/org/freedesktop/portal/desktop", "--method",
+             "org.freedesktop.portal.Settings.Read", "org.gnome.desktop.sound", key],
+            env=self.env, capture_output=True, text=True, timeout=30)
+        return run.stdout.strip()
+
+    def publish(self, values):
+        for name, value in values.items():
+            key = self.KEYS[name]
+            shown = ("true" if value else "false") if isinstance(value, int) else value
+            subprocess.run(["gsettings", "set", "org.gnome.desktop.sound", key, shown],
+                           env=self.env, check=True, timeout=30)
+            # Once the portal has it, it has told its listeners.
+            wait_for(f"the portal's {key} {shown}", lambda: shown in self._portal(key), 10,
+                     0.1)
+
+
+def sound_switch(desktop):
+    """The desktop's event-sound switch and theme, where its programs read them."""
+    if not desktop.native:
+        return SettingsManager(desktop)
+    if desktop.gnome:
+        return GnomeSoundSettings(desktop)
+    raise Failure(f"no sound settings of {desktop.session}'s known here")
 
 
 class SettingsManager:
