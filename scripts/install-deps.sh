@@ -67,8 +67,9 @@ test_packages=(
   orca speech-dispatcher speech-dispatcher-espeak-ng
   # typing through a Japanese input method: ibus with Mozc, as on most Japanese desktops
   ibus ibus-mozc
-  # the wrong answer heard: a sound server of the test's own with a null sink, recorded
-  pulseaudio pulseaudio-utils
+  # the wrong answer heard: a sound server of the test's own with a null sink, recorded;
+  # GNOME's settings portal, through which the drill hears the event-sound switch on Wayland
+  pulseaudio pulseaudio-utils xdg-desktop-portal xdg-desktop-portal-gnome
   # the tree on Debian 13 too, in a root of its own (scripts/debian13.sh)
   debootstrap
 )
