@@ -131,7 +131,7 @@ CAGE_USER = ("nobody", "nogroup")
 
 class Desktop:
     def __init__(self, width=1280, height=1024, window_manager=True, session="openbox",
-                 framebuffer=None, sound=False, xwayland=False):
+                 framebuffer=None, sound=False, xwayland=False, scale=1):
         self.width, self.height = width, height
         # Xvfb changes size only within the framebuffer it starts with.
         self.framebuffer = framebuffer or (width, height)
@@ -151,6 +151,9 @@ class Desktop:
         # the session (Orca 43 reads the keyboard map there); the program is still a Wayland
         # client.
         self.xwayland = xwayland and self.session == "gnome-wayland"
+        # The output's scale, where the compositor sets one (Weston, KWin): 2, or KWin's
+        # fractional 1.5.
+        self.scale = scale
         self.procs = []
         self.program = None
         self.with_sound = sound
@@ -562,7 +565,7 @@ class Desktop:
             # platform plugin wants the binary's own name.
             command = [os.path.join(self.scratch, "kwin_wayland"), "--x11-display", self.outer,
                        "--width", str(self.width), "--height", str(self.height),
-                       "--socket", "wayland-e2e"]
+                       "--scale", str(self.scale), "--socket", "wayland-e2e"]
             shutil.copy("/usr/bin/kwin_wayland", command[0])
         else:
             command = self._gnome_shell(*gnome)
@@ -623,7 +626,8 @@ class Desktop:
         # No idle fade or lock screen in the middle of a test.
         self.desktop_proc = self._spawn(
             ["weston", "--backend=x11-backend.so", f"--width={self.width}",
-             f"--height={self.height}", "--idle-time=0", "--socket=wayland-e2e", f"--log={log}",
+             f"--height={self.height}", f"--scale={self.scale}", "--idle-time=0",
+             "--socket=wayland-e2e", f"--log={log}",
              *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
             env=dict(self.env, DISPLAY=self.outer))
         self._wait_for_socket("wayland-e2e")

@@ -446,6 +446,32 @@ def high_dpi(d, program, shots):
     check(tree.field("すぐできたかず") == "1", "first-try count after a right answer")
 
 
+def scaled_output(d, program, shots):
+    """On a Wayland output of scale 2 (the compositor's), the drill lays its windows out in
+    logical pixels, as the tree gives them, and the screen shows them at twice their size
+    and place, drawn at that scale (the captions' colours exact, no blur); a typed answer is
+    judged."""
+    tree = Tree()
+    d.start(program)
+    wait_for("the pattern chooser", lambda: tree.shows(CHOOSER), 20)
+    wait_for("the main window active in the tree", lambda: tree.is_active(MAIN), 10)
+    if shots:
+        d.save(os.path.join(shots, f"{d.session}-scale-{d.scale}.png"))
+    wait_green(d)
+    for drill in (MAIN, CHOOSER):
+        check(tree.shows(drill) == drill.layout,
+              f"{drill} at {tree.shows(drill)} in the tree, not {drill.layout}")
+    main = scaled(MAIN.layout, 2)
+    wait_for("the main window's caption drawn active at twice its place",
+             lambda: d.caption_seen(main, 2) == "active", 5, report=lambda: seen(d, tree))
+    check(d.caption_seen(scaled(CHOOSER.layout, 2), 2) == "inactive",
+          "the chooser's caption is not drawn inactive at twice its place")
+    wait_keyboard(d, tree, MAIN, 10)
+    m, s = problem(tree)
+    d.type(str(m - s))
+    wait_for("the answer judged right", lambda: tree.field("やったかず") == "1", 5)
+
+
 def wrong_answers(d, program, shots):
     tree = start_drill(d, program)
     m, s = problem(tree)
@@ -1503,6 +1529,11 @@ def main():
         if shots:
             os.makedirs(shots, exist_ok=True)
         startup_under_load(None, program, shots, session=name.split(":", 1)[1])
+        print(f"end-to-end {name}: ok")
+        return
+    if name.startswith("scaled:"):
+        in_session(name.split(":", 1)[1], scaled_output, program,
+                   os.environ.get("POMURIKA_SHOTS"), scale=2)
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("sound:"):
