@@ -717,6 +717,27 @@ class Launcher:
             self.proc.wait()
 
 
+def launched(d, program, shots):
+    """Started from a launcher that has the keyboard, as a child's click on the drill's icon
+    starts it on Wayland, with the launcher's activation token: the drill comes up in front
+    with the keyboard in its main window, the launcher's window behind it."""
+    launcher = Launcher(d, program)
+    try:
+        d.env["XDG_ACTIVATION_TOKEN"] = launcher.token()
+        try:
+            tree = start_drill(d, program)
+        finally:
+            del d.env["XDG_ACTIVATION_TOKEN"]
+        wait_for("the compositor's keyboard from the launcher to the drill",
+                 lambda: launcher.left() and d.program_focused(tree), 10,
+                 report=lambda: seen(d, tree))
+        wait_green(d)
+        if shots:
+            d.save(os.path.join(shots, f"{d.session}-launched.png"))
+    finally:
+        launcher.close()
+
+
 def hundredth(d, program, shots):
     tree = start_drill(d, program)
     tree.set_field("すぐできたかず", "99")
@@ -1529,6 +1550,10 @@ def main():
         if shots:
             os.makedirs(shots, exist_ok=True)
         startup_under_load(None, program, shots, session=name.split(":", 1)[1])
+        print(f"end-to-end {name}: ok")
+        return
+    if name.startswith("launched:"):
+        in_session(name.split(":", 1)[1], launched, program, os.environ.get("POMURIKA_SHOTS"))
         print(f"end-to-end {name}: ok")
         return
     if name.startswith("scaled:"):
