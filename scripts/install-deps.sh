@@ -46,8 +46,9 @@ test_packages=(
   strace
   # the desktops that the end-to-end tests run on: GNOME (mutter, GNOME Shell) and KDE
   # (KWin with the Breeze decoration, without which it draws no borders), on X11 and, nested
-  # on an Xvfb, on Wayland; xrandr grows a virtual screen; Weston
-  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze x11-xserver-utils weston
+  # on an Xvfb, on Wayland, GNOME's with XWayland for Orca; xrandr grows a virtual screen;
+  # Weston
+  mutter gnome-shell kwin-x11 kwin-wayland kwin-style-breeze xwayland x11-xserver-utils weston
   # the light desktops of school computers, each with its own bar: Xfce's window manager and
   # panel, IceWM, Fluxbox with the wallpaper setter it recommends (without one its start
   # shows an error window)

@@ -139,8 +139,8 @@ class Desktop:
         self.session = session if self.window_manager else "bare-x11"
         self.wayland = self.session.endswith("-wayland")
         self.gnome = self.session.startswith("gnome")
-        # Weston, cage and sway run nested: the compositor's window on an outer Xvfb is the
-        # screen, and XTEST input there goes through the compositor as a person's would.
+        # Every Wayland compositor runs nested: its window on an outer Xvfb is the screen,
+        # and XTEST input there goes through the compositor as a person's would.
         self.weston = self.session == "weston"
         # cage starts with its one program: the desktop's display comes with start().
         self.cage = self.session == "cage"
@@ -211,7 +211,7 @@ class Desktop:
             if self.framebuffer != (self.width, self.height):
                 self.resize_screen(self.width, self.height)
         self._connect()
-        if self.window_manager and not (self.wayland or self.native):
+        if self.window_manager and not self.native:
             self._start_window_manager()
         if self.window_manager and not self.native:
             check = self.atom("_NET_SUPPORTING_WM_CHECK")
@@ -512,19 +512,22 @@ class Desktop:
         cage = self.program
 
         def client():
+            """The program, once cage has started it: the child given cage's Wayland display,
+            with the X display that cage keeps for XWayland, if it keeps one."""
             if cage.poll() is not None:
                 raise Failure(f"cage ended at start with status {cage.returncode}: "
                               f"{self.output()}")
             for pid in self._children(cage.pid):
-                name = self._environ(pid).get("DISPLAY")
-                if name:
-                    return pid, name
+                given = self._environ(pid)
+                if given.get("WAYLAND_DISPLAY"):
+                    display = given.get("DISPLAY")
+                    return pid, display if display != self.outer else None
             return None
-        self.program_pid_in_cage, self.name = wait_for("the program under cage with its display",
-                                               client, 60, report=self.output)
-        # The lock of the X display that cage keeps for XWayland (never started: no X client
-        # comes), which it leaves behind.
-        self.x_lock = self.name.lstrip(":")
+        self.program_pid_in_cage, display = wait_for("the program under cage", client, 60,
+                                                     report=self.output)
+        # The lock of that display (XWayland never starts: no X client comes), which cage
+        # leaves behind.
+        self.x_lock = display and display.lstrip(":")
         self.desktop_proc, self.name = cage, None
         self._connect()
         return self.program
@@ -563,28 +566,29 @@ class Desktop:
         elif self.session == "kwin-wayland":
             # The packaged binary carries a file capability that a container may refuse; its
             # platform plugin wants the binary's own name.
+            width, height = self._logical_size()
             command = [os.path.join(self.scratch, "kwin_wayland"), "--x11-display", self.outer,
-                       "--width", str(self.width), "--height", str(self.height),
+                       "--width", str(width), "--height", str(height),
                        "--scale", str(self.scale), "--socket", "wayland-e2e"]
             shutil.copy("/usr/bin/kwin_wayland", command[0])
         else:
             command = self._gnome_shell(*gnome)
+        if self.gnome:
+            # Before GNOME Shell, which may start the portal itself.
+            self._gnome_session_environment("wayland-e2e")
         self.desktop_proc = self._spawn(command, env=env, log="desktop.log")
         self._wait_for_socket("wayland-e2e")
-        if self.gnome:
-            self._gnome_session_environment()
         if self.xwayland:
             self.env["DISPLAY"], self.env["XAUTHORITY"] = self._wait_for_desktop(
                 "GNOME Shell's XWayland", self._xwayland_display, 60)
 
-    def _gnome_session_environment(self):
+    def _gnome_session_environment(self, display):
         """What a GNOME session hands the programs that its bus starts, as gnome-session does:
         the display, and the desktop's name, by which the settings portal chooses GNOME's
         backend. Its settings live in dconf, under the session's own configuration folder,
         where the test changes them as GNOME's settings would (gsettings)."""
         self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
         self.settings_env = dict(self.env, GSETTINGS_BACKEND="dconf")
-        display = self.env["WAYLAND_DISPLAY"]
         subprocess.run(["dbus-update-activation-environment", "XDG_CURRENT_DESKTOP=GNOME",
                         "GSETTINGS_BACKEND=dconf", f"WAYLAND_DISPLAY={display}"],
                        env=self.env, check=True, timeout=30)
@@ -603,6 +607,11 @@ class Desktop:
             if name and "-auth" in args:
                 return name, args[args.index("-auth") + 1]
         return None
+
+    def _logical_size(self):
+        """The output's size in logical pixels, as Weston and KWin take it: their window on
+        the outer Xvfb is that times the scale, the whole outer screen."""
+        return int(self.width / self.scale), int(self.height / self.scale)
 
     def _wait_for_socket(self, name):
         """The compositor's socket in the session's runtime folder: the program's display."""
@@ -624,9 +633,10 @@ class Desktop:
             self.framebuffer = screen
         log = os.environ.get("POMURIKA_WESTON_LOG") or os.path.join(self.scratch, "weston.log")
         # No idle fade or lock screen in the middle of a test.
+        width, height = self._logical_size()
         self.desktop_proc = self._spawn(
-            ["weston", "--backend=x11-backend.so", f"--width={self.width}",
-             f"--height={self.height}", f"--scale={self.scale}", "--idle-time=0",
+            ["weston", "--backend=x11-backend.so", f"--width={width}",
+             f"--height={height}", f"--scale={self.scale}", "--idle-time=0",
              "--socket=wayland-e2e", f"--log={log}",
              *os.environ.get("POMURIKA_WESTON_ARGS", "").split()],
             env=dict(self.env, DISPLAY=self.outer))
@@ -780,7 +790,21 @@ class Desktop:
             self._stop_strays()
         if self.cage:
             self._drop_x_lock()
+        self._unmount_scratch()
         shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def _unmount_scratch(self):
+        """The document portal, which the settings portal starts, mounts its files in the
+        session's runtime folder and leaves them mounted when it is killed."""
+        try:
+            with open("/proc/self/mounts") as f:
+                points = [line.split()[1] for line in f]
+        except OSError:
+            return
+        for point in points:
+            if point.startswith(self.scratch + "/"):
+                subprocess.run(["umount", "-l", point], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=10)
 
     def _stop_strays(self):
         """Ends what the session started outside the desktop's process groups: i3 starts its
@@ -978,7 +1002,8 @@ class Desktop:
         return self.windows_of(self.program_pid()) if self.program else []
 
     def x_servers(self):
-        """The X servers that the compositor started (XWayland): a native session has none."""
+        """The X servers that the compositor started (XWayland): none, but for GNOME Shell's
+        when asked for (`xwayland`)."""
         proc = getattr(self, "desktop_proc", None)
         if proc is None:
             return []
@@ -1155,7 +1180,10 @@ class Desktop:
 
     def window_edges_green(self):
         """Green along the four edges of what the program's window holds itself, whatever the
-        screen shows of it yet."""
+        screen shows of it yet; None for a Wayland client, whose pixels only the compositor
+        reads."""
+        if self.native:
+            return None
         s = self.held()
         return s is not None and all(self.greenish(e) for e in self.edges(s.astype(int)).values())
 
@@ -1388,6 +1416,14 @@ class Tree:
             if child is not None and child.get_role_name() in ("frame", "window"):
                 return child
         return None
+
+    def top_levels(self):
+        """The program's top-level windows, as the screen reader meets them."""
+        app = self.app()
+        if app is None:
+            return []
+        found = [app.get_child_at_index(i) for i in range(app.get_child_count())]
+        return [c for c in found if c is not None and c.get_role_name() in ("frame", "window")]
 
     def windows(self):
         """The drill's windows, shown or not."""

@@ -66,8 +66,9 @@ def problem_shown(d):
 
 
 def problem_held(d):
-    """Whether the main window holds the figures of a problem itself, shown yet or not."""
-    return figures_white(d, held=True) > 0.05
+    """Whether the main window holds the figures of a problem itself, shown yet or not; None
+    for a Wayland client, whose pixels only the compositor reads."""
+    return None if d.native else figures_white(d, held=True) > 0.05
 
 
 def figures_white(d, held=False):
@@ -171,11 +172,15 @@ def in_tree(d, tree, rect):
     return tuple(v // 2 for v in rect)
 
 
-def one_window(d):
+def one_window(d, tree=None):
     """The X server shows one window of the drill's: every drill window is drawn inside it.
-    On a native Wayland desktop, no X server runs at all."""
+    On a Wayland desktop no X server runs at all, and the tree, where there is one, has one
+    top-level window of the program's."""
     if d.native:
         check(not d.x_servers(), f"XWayland runs in the session: {d.x_servers()}")
+        if tree is not None:
+            tops = [t.get_name() for t in tree.top_levels()]
+            check(len(tops) == 1, f"{len(tops)} top-level windows of the program: {tops}")
         return
     mapped = d.program_windows()
     check(len(mapped) == 1, f"{len(mapped)} mapped X windows of the program")
@@ -378,13 +383,18 @@ def shown_in_time(start, what, on_screen, held, report, wait, repaint, late_fail
     catches up before is reported only, as a compositor starved by the load may paint late,
     unless `late_fails`.
     A start that fails so says too whether a `repaint` of the window brings it to the screen:
-    whether the compositor lost the window's picture or stopped showing the window."""
+    whether the compositor lost the window's picture or stopped showing the window. Where
+    no one but the compositor reads the window (`held` None: a Wayland client), the screen
+    has the minute."""
     try:
         wait_for(what, on_screen, wait)
         return
     except Failure as e:
         said = f"{report()}; load {busy()}"
-        check(held(), f"{e}, and the window does not hold it either: {said}")
+        holds = held()
+        check(holds is not False, f"{e}, and the window does not hold it either: {said}")
+        if holds is None:
+            said += "; what the window holds is the compositor's alone"
     try:
         wait_for(f"the screen to show {what}", on_screen, 60 - wait)
     except Failure as late:
@@ -458,6 +468,9 @@ def scaled_output(d, program, shots):
     if shots:
         d.save(os.path.join(shots, f"{d.session}-scale-{d.scale}.png"))
     wait_green(d)
+    screen = (0, 0, d.width // 2, d.height // 2)
+    check(tree.shows(BACKDROP) == screen,
+          f"the backdrop covers {tree.shows(BACKDROP)} in the tree, not {screen}")
     for drill in (MAIN, CHOOSER):
         check(tree.shows(drill) == drill.layout,
               f"{drill} at {tree.shows(drill)} in the tree, not {drill.layout}")
@@ -665,12 +678,14 @@ def launch_again(d, program, token=None):
         listener.close()
 
 
-# Wayland desktops on which no launcher's window takes the keyboard from the drill and hands
-# it back with an activation token.
-NO_HANDOVER = {
-    "weston": "Weston 10 offers no activation tokens (xdg-activation)",
+# Wayland desktops on which no launcher's window takes the keyboard from the drill.
+KEEPS_KEYBOARD = {
     "sway": "sway keeps the keyboard in a full-screen window when another window opens",
 }
+
+
+class NoActivation(Failure):
+    """The compositor offers no activation tokens."""
 
 
 class Launcher:
@@ -680,15 +695,24 @@ class Launcher:
     def __init__(self, d, program):
         path = os.environ.get("POMURIKA_E2E_LAUNCHER") or os.path.join(
             os.path.dirname(program), "tests", "e2e_launcher")
+        if not os.access(path, os.X_OK):
+            raise Failure(f"no launcher at {path}: the tests' Wayland launcher is built where "
+                          "libwayland-dev and wayland-protocols are installed")
         self.proc = subprocess.Popen([path, "org.pomurika.pomurika"], env=d.env,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)
         self.lines = []
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        wait_for("the launcher's token", lambda: self.token() or self._ended(), 20)
-        if self.token() is None:
-            raise Failure(f"the launcher {self._ended()}")
+        try:
+            wait_for("the launcher's token", lambda: self.token() or self._ended(), 20)
+            if self.token() is None:
+                ended = self._ended()
+                raise (NoActivation if "no xdg-activation" in ended else Failure)(
+                    f"the launcher {ended}")
+        except BaseException:
+            self.close()
+            raise
 
     def _read(self):
         for line in self.proc.stdout:
@@ -704,12 +728,14 @@ class Launcher:
         return next((line.split(" ", 1)[1] for line in self.lines
                      if line.startswith("token ")), None)
 
-    def left(self):
-        """Whether the compositor has taken the keyboard from the launcher's window."""
-        return "left" in self.lines
+    def left(self, since=0):
+        """Whether the compositor has taken the keyboard from the launcher's window, after
+        the first `since` lines it said."""
+        return "left" in self.lines[since:]
 
     def close(self):
-        self.proc.stdin.close()
+        if self.proc.stdin and not self.proc.stdin.closed:
+            self.proc.stdin.close()
         try:
             self.proc.wait(5)
         except subprocess.TimeoutExpired:
@@ -723,13 +749,14 @@ def launched(d, program, shots):
     with the keyboard in its main window, the launcher's window behind it."""
     launcher = Launcher(d, program)
     try:
+        said = len(launcher.lines)
         d.env["XDG_ACTIVATION_TOKEN"] = launcher.token()
         try:
             tree = start_drill(d, program)
         finally:
             del d.env["XDG_ACTIVATION_TOKEN"]
         wait_for("the compositor's keyboard from the launcher to the drill",
-                 lambda: launcher.left() and d.program_focused(tree), 10,
+                 lambda: launcher.left(said) and d.program_focused(tree), 10,
                  report=lambda: seen(d, tree))
         wait_green(d)
         if shots:
@@ -1111,7 +1138,7 @@ def on_desktop(d, program, shots):
         wait_green(d)
         check(tree.shows(BACKDROP) == (0, 0, d.width, d.height),
               f"the backdrop covers {tree.shows(BACKDROP)}")
-        one_window(d)
+        one_window(d, tree)
         notes = "".join(f"; {away}, taken back"
                         for away in keyboard_kept(d, MAIN, tree, watch=1.0))
         # The compositor shows what the program's window holds: the drill and the chooser,
@@ -1204,7 +1231,7 @@ def on_desktop(d, program, shots):
         main_with_keyboard(d, tree)
         wait_for("the drill in sight", lambda: d.shown_as_held(tree.where(MAIN)), 5)
         wait_green(d)
-        one_window(d)
+        one_window(d, tree)
 
     def second_launch():
         if d.cage:
@@ -1225,7 +1252,7 @@ def on_desktop(d, program, shots):
         launch_again(d, program)
         wait_for("the drill back", lambda: drill_shows(d), 5, report=lambda: seen(d, tree))
         main_with_keyboard(d, tree)
-        one_window(d)
+        one_window(d, tree)
         apps = [a for a in range(tree.Atspi.get_desktop(0).get_child_count())
                 if tree.Atspi.get_desktop(0).get_child_at_index(a) is not None and
                 tree.Atspi.get_desktop(0).get_child_at_index(a).get_name() == "pomurika"]
@@ -1233,26 +1260,31 @@ def on_desktop(d, program, shots):
         wait_for("the drill in sight", lambda: d.shown_as_held(tree.where(MAIN)), 5)
 
     def wayland_second_launch():
-        known = NO_HANDOVER.get(d.session)
-        if known:
+        def as_it_was(known):
             launch_again(d, program)
             main_with_keyboard(d, tree)
             return f"KNOWN: {known}; the second launch ended with status 0, the drill as it was"
+        if d.session in KEEPS_KEYBOARD:
+            return as_it_was(KEEPS_KEYBOARD[d.session])
         # Another program in front with the keyboard (a launcher's window), and its token of
         # the compositor's for the launch: the drill must come to the front with the keyboard.
-        launcher = Launcher(d, program)
+        try:
+            launcher = Launcher(d, program)
+        except NoActivation:
+            return as_it_was(f"{d.session} offers no activation tokens (xdg-activation)")
         try:
             wait_for("the keyboard in the launcher, away from the drill",
                      lambda: d.program_focused(tree) is False, 10, report=lambda: seen(d, tree))
+            said = len(launcher.lines)
             launch_again(d, program, launcher.token())
             wait_for("the compositor's keyboard from the launcher to the drill",
-                     lambda: launcher.left() and d.program_focused(tree), 10,
+                     lambda: launcher.left(said) and d.program_focused(tree), 10,
                      report=lambda: seen(d, tree))
         finally:
             launcher.close()
         main_with_keyboard(d, tree)
         wait_green(d)
-        one_window(d)
+        one_window(d, tree)
 
     scenario("startup", startup)
     scenario("right_answer", right_answer)

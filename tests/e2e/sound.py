@@ -120,24 +120,34 @@ class GnomeSoundSettings:
 
     def __init__(self, desktop):
         self.env = desktop.settings_env
+        # What the portal tells its listeners, the drill among them.
+        self.heard = []
+        self.monitor = desktop._spawn(
+            ["gdbus", "monitor", "--session", "--dest", "org.freedesktop.portal.Desktop",
+             "--object-path", "/org/freedesktop/portal/desktop"],
+            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        threading.Thread(target=self._listen, daemon=True).start()
 
-    def _portal(self, key):
-        run = subprocess.run(
-            ["gdbus", "call", "--session", "--dest", "org.freedesktop.portal.Desktop",
-             "--object-path", "/org/freedesktop/portal/desktop", "--method",
-             "org.freedesktop.portal.Settings.Read", "org.gnome.desktop.sound", key],
-            env=self.env, capture_output=True, text=True, timeout=30)
-        return run.stdout.strip()
+    def _listen(self):
+        for line in iter(self.monitor.stdout.readline, b""):
+            self.heard.append(line.decode(errors="replace"))
 
     def publish(self, values):
         for name, value in values.items():
             key = self.KEYS[name]
             shown = ("true" if value else "false") if isinstance(value, int) else value
+            told = f"'org.gnome.desktop.sound', '{key}', <"
+            now = subprocess.run(["gsettings", "get", "org.gnome.desktop.sound", key],
+                                 env=self.env, capture_output=True, text=True, timeout=30)
+            if now.stdout.strip().strip("'") == shown:
+                continue  # as it is: nothing to tell
+            before = len(self.heard)
             subprocess.run(["gsettings", "set", "org.gnome.desktop.sound", key, shown],
                            env=self.env, check=True, timeout=30)
-            # Once the portal has it, it has told its listeners.
-            wait_for(f"the portal's {key} {shown}", lambda: shown in self._portal(key), 10,
-                     0.1)
+            # Once the portal has told its listeners.
+            wait_for(f"the portal telling {key} {shown}", lambda: any(
+                "SettingChanged" in line and told in line and shown in line
+                for line in self.heard[before:]), 10, 0.05)
 
 
 def sound_switch(desktop):
