@@ -4,7 +4,8 @@
 # kept in a cache folder and made anew when a week old; in it, a clean copy of the tree
 # installs its packages (scripts/install-deps.sh test), runs `make build`, the unit tests,
 # the main end-to-end scenarios on openbox and on GNOME (mutter, X11), the screen reader
-# test, and builds the Debian package as an ordinary user and checks it with lintian.
+# test, KDE Plasma 6 (KWin) and GNOME 48 on Wayland, and builds the Debian package as an
+# ordinary user and checks it with lintian.
 #
 #   scripts/debian13.sh                 the stage, as root or through sudo
 #   scripts/debian13.sh run COMMAND...  a command in the root's copy of the tree as the last
@@ -19,6 +20,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 # The end-to-end tests run in the root; the rest of them run on Debian 12 only.
 e2e_tests='^e2e_(startup|right_answer|wrong_answers|hints|desktop_openbox|desktop_mutter-x11|screen_reader_openbox|package_build|package)$'
+# and Debian 13's own desktops on Wayland, the drill their Wayland client: KDE Plasma 6's
+# KWin and GNOME 48.
+e2e_tests+='|^e2e_(desktop|launched)_(kwin|gnome)-wayland$|^e2e_(sound|screen_reader)_gnome-wayland$'
+e2e_tests+='|^e2e_scaled_kwin-wayland$'
 
 if [ "${1:-}" = inside ]; then
   # In the root, from the copy of the tree.
