@@ -23,7 +23,7 @@ e2e_tests='^e2e_(startup|right_answer|wrong_answers|hints|desktop_openbox|deskto
 # and Debian 13's own desktops on Wayland, the drill their Wayland client: KDE Plasma 6's
 # KWin and GNOME 48.
 e2e_tests+='|^e2e_(desktop|launched)_(kwin|gnome)-wayland$|^e2e_(sound|screen_reader)_gnome-wayland$'
-e2e_tests+='|^e2e_scaled_kwin-wayland$'
+e2e_tests+='|^e2e_scaled_weston$'
 
 if [ "${1:-}" = inside ]; then
   # In the root, from the copy of the tree.

@@ -458,8 +458,9 @@ def high_dpi(d, program, shots):
 
 def scaled_output(d, program, shots):
     """On a Wayland output of scale 2 (the compositor's), the drill lays its windows out in
-    logical pixels, and the screen shows them at twice their size and place, drawn at that
-    scale (the captions' colours exact, no blur); a typed answer is judged."""
+    logical pixels, as the tree gives them, and the screen shows them at twice their size
+    and place, drawn at that scale (the captions' colours exact, no blur); a typed answer is
+    judged."""
     tree = Tree()
     d.start(program)
     wait_for("the pattern chooser", lambda: tree.shows(CHOOSER), 20)
@@ -467,15 +468,12 @@ def scaled_output(d, program, shots):
     if shots:
         d.save(os.path.join(shots, f"{d.session}-scale-{d.scale}.png"))
     wait_green(d)
-    # The tree's units, which the backdrop over the whole screen tells: Qt 6.4 gives logical
-    # pixels, later Qt the output's own.
-    unit = 2 if tree.shows(BACKDROP) == (0, 0, d.width, d.height) else 1
-    screen = (0, 0, d.width * unit // 2, d.height * unit // 2)
+    screen = (0, 0, d.width // 2, d.height // 2)
     check(tree.shows(BACKDROP) == screen,
           f"the backdrop covers {tree.shows(BACKDROP)} in the tree, not {screen}")
     for drill in (MAIN, CHOOSER):
-        check(tree.shows(drill) == scaled(drill.layout, unit),
-              f"{drill} at {tree.shows(drill)} in the tree, not {scaled(drill.layout, unit)}")
+        check(tree.shows(drill) == drill.layout,
+              f"{drill} at {tree.shows(drill)} in the tree, not {drill.layout}")
     main = scaled(MAIN.layout, 2)
     wait_for("the main window's caption drawn active at twice its place",
              lambda: d.caption_seen(main, 2) == "active", 5, report=lambda: seen(d, tree))
