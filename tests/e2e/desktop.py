@@ -311,14 +311,17 @@ class Desktop:
         os.close(write_end)
         text = b""
         deadline = time.monotonic() + 20
-        while not text.endswith(b"\n"):
-            if not select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))[0]:
-                raise Failure("Xvfb did not start")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise Failure("Xvfb ended at start")
-            text += chunk
-        os.close(read_end)
+        try:
+            while not text.endswith(b"\n"):
+                if not select.select([read_end], [], [],
+                                     max(0.0, deadline - time.monotonic()))[0]:
+                    raise NoDesktop("Xvfb did not start")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise NoDesktop("Xvfb ended at start")
+                text += chunk
+        finally:
+            os.close(read_end)
         return ":" + text.decode().strip()
 
     def set_dpi(self, dpi):
