@@ -98,11 +98,13 @@ class InputMethod:
         d = self.d
         entry = Entry(d, entry_program)
         try:
-            # The entry is a program of its own, with its one window.
-            window = wait_for("the entry window", lambda: (d.windows_of(entry.proc.pid) or
-                                                           [None])[0], 20)
-            d.activate(window)
-            wait_for("the keyboard in the entry", lambda: d.holds_focus(window), 10)
+            # The entry is a program of its own, with its one window, which a Wayland
+            # compositor gives the keyboard as it opens.
+            if not d.native:
+                window = wait_for("the entry window", lambda: (d.windows_of(entry.proc.pid) or
+                                                               [None])[0], 20)
+                d.activate(window)
+                wait_for("the keyboard in the entry", lambda: d.holds_focus(window), 10)
             # Its input context is focused once the entry has the focus.
             wait_for("the entry focused", lambda: entry.said("focus"), 10)
             d.type("a")

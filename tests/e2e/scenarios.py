@@ -1612,7 +1612,8 @@ def main():
     if scenario in (startup_under_load, screen_grows, wm_replaced):
         scenario(None, program, shots)
     else:
-        with Desktop(sound=scenario is no_files_no_network) as d:
+        with Desktop(sound=scenario is no_files_no_network,
+                     session=os.environ.get("POMURIKA_E2E_SESSION", "openbox")) as d:
             try:
                 scenario(d, program, shots)
             except Failure:
