@@ -723,7 +723,8 @@ class Desktop:
                 return None
 
         # It opens the overview once its start-up animation is over; then it can be closed.
-        wait_for("GNOME Shell's overview open", lambda: active() is True, 60, 0.2)
+        # One that never opens it has not come up (seen once under load, on Wayland).
+        self._wait_for_desktop("GNOME Shell's overview open", lambda: active() is True, 60, 0.2)
 
         def closed():
             try:
